@@ -1,0 +1,6 @@
+#include "foundation/locale/language_pack.h"
+
+LanguagePack& GetLanguagePack() {
+  static LanguagePack pack;
+  return pack;
+}

@@ -1,0 +1,6 @@
+#include "foundation/settings/options.h"
+
+Options& GetOptions() {
+  static Options options;
+  return options;
+}

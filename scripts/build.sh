@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the dependencies once, then configures and
+# builds Verbalynx and its tests. Usage: scripts/build.sh [build-dir] [ninja args...]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="${1:-${VERBALYNX_BUILD_DIR:-$root/build}}"
+shift || true
+
+"$here/install-packages.sh"
+deps="$("$here/build-deps.sh")"
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVERBALYNX_DEPS_PREFIX="$deps"
+fi
+cmake --build "$build" -- "$@"

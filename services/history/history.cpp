@@ -1,0 +1,6 @@
+#include "services/history/history.h"
+
+History& GetHistory() {
+  static History history;
+  return history;
+}

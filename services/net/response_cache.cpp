@@ -1,0 +1,6 @@
+#include "services/net/response_cache.h"
+
+ResponseCache& GetResponseCache() {
+  static ResponseCache cache;
+  return cache;
+}

@@ -1,0 +1,6 @@
+#include "services/providers/text_player.h"
+
+TextPlayer& GetTextPlayer() {
+  static TextPlayer player;
+  return player;
+}
