@@ -1,13 +1,25 @@
 // The registry of the services the program can use. The registry itself is
-// filled in with the service scripts.
+// filled in with the service scripts; until then it is empty and answers
+// every question as an empty registry does.
 #pragma once
 
-class ServicesFactory {
+#include "services/script/service_registry.h"
+
+class ServicesFactory : public ServiceRegistry {
  public:
   ServicesFactory() = default;
   ServicesFactory(const ServicesFactory&) = delete;
   ServicesFactory& operator=(const ServicesFactory&) = delete;
-  ~ServicesFactory() = default;
+  ~ServicesFactory() override = default;
+
+  bool AreServicesLoaded() const override { return false; }
+  bool HasService(ServiceId id) const override { return false; }
+  size_t GetAllServices(std::vector<const ServiceInfo*>& services) const override;
+  size_t GetActiveServices(ServiceIdList& ids, int kind) const override;
+  size_t SetActiveServices(const ServiceIdList& ids, int kind) override { return 0; }
+  bool SelectService(ServiceId id, int kind) override { return false; }
+  size_t GetServicesWithCapability(uint32_t mask, ServiceIdList& order,
+                                   std::vector<const ServiceInfo*>& services) const override;
 };
 
 ServicesFactory& GetServicesFactory();
