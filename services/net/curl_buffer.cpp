@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 bool CurlBuffer::Append(const void* bytes, size_t count) {
   if (count == 0) return true;
