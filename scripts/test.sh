@@ -6,6 +6,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 build="${1:-${VERBALYNX_BUILD_DIR:-$root/build}}"
 shift || true
+build="$(realpath -m "$build")"
 
 "$here/build.sh" "$build"
 prefix="$build/wineprefix"

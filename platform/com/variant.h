@@ -27,11 +27,11 @@ class Variant {
     v_.vt = VT_R8;
     v_.dblVal = value;
   }
-  Variant(const Variant& other) : Variant() { ::VariantCopy(&v_, &other.v_); }
+  Variant(const Variant& other) : Variant() { ::VariantCopy(&v_, const_cast<VARIANT*>(&other.v_)); }
   Variant& operator=(const Variant& other) {
     if (this != &other) {
       ::VariantClear(&v_);
-      ::VariantCopy(&v_, &other.v_);
+      ::VariantCopy(&v_, const_cast<VARIANT*>(&other.v_));
     }
     return *this;
   }
@@ -54,7 +54,8 @@ class Variant {
     }
     VARIANT converted;
     ::VariantInit(&converted);
-    if (FAILED(::VariantChangeType(&converted, &v_, 0, VT_BSTR))) return false;
+    if (FAILED(::VariantChangeType(&converted, const_cast<VARIANT*>(&v_), 0, VT_BSTR)))
+      return false;
     out.assign(converted.bstrVal ? converted.bstrVal : L"",
                converted.bstrVal ? ::SysStringLen(converted.bstrVal) : 0);
     ::VariantClear(&converted);

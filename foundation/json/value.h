@@ -1,0 +1,102 @@
+// The JSON value tree: an abstract value with typed getters that fail softly,
+// and its scalar kinds. Containers are in object.h and array.h.
+#pragma once
+
+// wingdi.h defines GetObject as a macro; taking it in here first renames the
+// getters the same way in every file that uses them.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace json {
+
+class Array;
+class Object;
+
+class Value {
+ public:
+  enum Type : int32_t {
+    kNull = 0,
+    kBoolean = 1,
+    kInteger = 2,
+    kDouble = 3,
+    kString = 4,
+    kObject = 5,
+    kArray = 6,
+  };
+
+  Value(const Value&) = delete;
+  Value& operator=(const Value&) = delete;
+  virtual ~Value() = default;
+
+  // Each getter is false for a null out-pointer and for every other kind.
+  virtual bool GetBool(bool* out) const { return false; }
+  virtual bool GetInt(int32_t* out) const { return false; }
+  virtual bool GetDouble(double* out) const { return false; }
+  virtual bool GetString(std::wstring* out) const { return false; }
+  virtual bool GetArray(Array** out) { return false; }
+  virtual bool GetArray(const Array** out) const { return false; }
+  virtual bool GetObject(Object** out) { return false; }
+  virtual bool GetObject(const Object** out) const { return false; }
+
+  Type type() const { return type_; }
+  bool IsContainer() const { return type_ == kObject || type_ == kArray; }
+
+ protected:
+  explicit Value(Type type) : type_(type) {}
+
+ private:
+  Type type_;
+};
+
+class Null final : public Value {
+ public:
+  Null() : Value(kNull) {}
+};
+
+class Boolean final : public Value {
+ public:
+  explicit Boolean(bool value = false) : Value(kBoolean), value_(value) {}
+  bool GetBool(bool* out) const override;
+  bool value() const { return value_; }
+
+ private:
+  bool value_;
+};
+
+class Integer final : public Value {
+ public:
+  explicit Integer(int32_t value = 0) : Value(kInteger), value_(value) {}
+  bool GetInt(int32_t* out) const override;
+  // The integer converted, so readers of a number need not care how it was written.
+  bool GetDouble(double* out) const override;
+  int32_t value() const { return value_; }
+
+ private:
+  int32_t value_;
+};
+
+class Double final : public Value {
+ public:
+  explicit Double(double value = 0) : Value(kDouble), value_(value) {}
+  bool GetDouble(double* out) const override;
+  double value() const { return value_; }
+
+ private:
+  double value_;
+};
+
+class String final : public Value {
+ public:
+  String() : Value(kString) {}
+  explicit String(std::wstring value) : Value(kString), value_(std::move(value)) {}
+  String(const wchar_t* text, size_t length) : Value(kString), value_(text, length) {}
+  bool GetString(std::wstring* out) const override;
+  const std::wstring& value() const { return value_; }
+
+ private:
+  std::wstring value_;
+};
+
+}  // namespace json

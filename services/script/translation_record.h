@@ -1,0 +1,25 @@
+// One request to one service and its result, as it passes between the
+// tasks, the service scripts, the result windows and the history.
+#pragma once
+
+#include <string>
+
+class TranslationRecord {
+ public:
+  void Clear();
+  // A failed request keeps its message where the translation would be.
+  void SetError(const std::wstring& message);
+  bool IsError() const;
+
+  int serviceId = 0;
+  std::wstring text;
+  // Language ids; 1 (Auto-Detect) when the language of the text is unknown.
+  int source = 0;
+  std::wstring translation;
+  int target = 0;
+  // Extra text from the service's responses, or the error marker.
+  std::wstring data;
+};
+
+// The record that translates a result back into the language it came from.
+void MakeBackTranslationRecord(const TranslationRecord& record, TranslationRecord& out);
