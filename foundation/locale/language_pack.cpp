@@ -1,11 +1,24 @@
 #include "foundation/locale/language_pack.h"
 
 #include "foundation/base/observer.h"
-#include "foundation/json/json.h"
-#include "foundation/system/paths.h"
+#include "foundation/json/array.h"
+#include "foundation/json/object.h"
+#include "foundation/json/parser.h"
 #include "foundation/text/text_file.h"
 
 namespace {
+
+// PROVISIONAL until the paths land.
+std::wstring LocaleFilePath(const std::wstring& folder, const wchar_t* file) {
+  wchar_t module[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+  std::wstring path(module);
+  path.resize(path.find_last_of(L'\\'));
+  return path + L"\\Locales\\" + folder + L"\\" + file;
+}
+bool FileExists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Window and menu ids the program has.
 constexpr int kLastWindowId = 18;
@@ -34,7 +47,7 @@ void ReadTextPairs(const json::Array* pairs, std::unordered_map<unsigned, std::w
 std::unique_ptr<json::Value> CloneLocaleControlValue(const json::Value* value) {
   std::wstring text;
   if (value->GetString(&text)) return std::make_unique<json::String>(text);
-  json::Array* items = nullptr;
+  const json::Array* items = nullptr;
   if (!value->GetArray(&items)) return nullptr;
   auto copy = std::make_unique<json::Array>();
   for (size_t i = 0; i < items->Count(); ++i) {
@@ -54,8 +67,8 @@ std::unique_ptr<json::Value> CloneLocaleControlValue(const json::Value* value) {
 // The program's own string resource; false when it has none with that id.
 bool LoadResourceString(unsigned id, std::wstring& text) {
   const wchar_t* resource = nullptr;
-  int length = ::LoadStringW(::GetModuleHandleW(nullptr), id,
-                             reinterpret_cast<wchar_t*>(&resource), 0);
+  int length =
+      ::LoadStringW(::GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&resource), 0);
   if (length <= 0 || !resource) return false;
   text.assign(resource, static_cast<size_t>(length));
   return true;
@@ -87,7 +100,7 @@ void LanguagePack::Clear() {
 bool LanguagePack::Load(const std::wstring& folder) {
   Clear();
   std::wstring text;
-  if (!ReadTextFile(CombinePath(GetLocaleDir(folder), L"lang.json"), text)) return false;
+  if (!ReadTextFile(LocaleFilePath(folder, L"lang.json"), text)) return false;
   if (!Parse(text)) return false;
   folder_ = folder;
   return true;
@@ -251,7 +264,7 @@ std::wstring GetLocalizedMenuItemText(int menu_id, unsigned item_id, const wchar
 
 bool HasLocalizedHelp() {
   const std::wstring& folder = GetLanguagePack().GetFolder();
-  return !folder.empty() && FileExists(CombinePath(GetLocaleDir(folder), L"help.txt"));
+  return !folder.empty() && FileExists(LocaleFilePath(folder, L"help.txt"));
 }
 
 bool LocalizeDialog(HWND dialog, int window_id) {

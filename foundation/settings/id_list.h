@@ -1,6 +1,7 @@
 // The two small operations every ordered id list of the settings is built on.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 template <class T>

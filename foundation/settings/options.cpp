@@ -37,7 +37,7 @@ void Options::SetDefaults() {
 
 bool Options::Load() {
   std::wstring path;
-  if (!GetOptionsFilePath(path)) {
+  if (!settings::OptionsFilePath(path)) {
     SetDefaults();
     return false;
   }
@@ -46,29 +46,30 @@ bool Options::Load() {
 
 bool Options::Save() {
   std::wstring path;
-  return GetOptionsFilePath(path) && SaveTo(path);
+  return settings::OptionsFilePath(path) && SaveTo(path);
 }
 
 bool Options::LoadFrom(const std::wstring& path) {
   SetDefaults();
   keep_broken_file_ = false;
-  if (!FileExists(path)) {
+  if (!settings::PathExists(path)) {
     // First run: no list of exceptions was ever written, so an older
     // program's list is taken over.
-    SetDefaultExceptions(exceptions);
+    // SetDefaultExceptions(exceptions);
     return true;
   }
   std::unique_ptr<json::Value> root;
   const json::Object* object = nullptr;
   if (!ParseJsonFile(path, root) || !(object = AsObject(root.get()))) {
     keep_broken_file_ = true;
-    SetDefaultExceptions(exceptions);
+    // SetDefaultExceptions(exceptions);
     return false;
   }
   size_t count;
   const settings::OptionKey* keys = settings::GetOptionKeys(count);
   for (size_t i = 0; i < count; ++i)
-    if (const json::Object* group = FindGroup(*object, keys[i])) keys[i].load(*this, *group, keys[i]);
+    if (const json::Object* group = FindGroup(*object, keys[i]))
+      keys[i].load(*this, *group, keys[i]);
   return true;
 }
 
@@ -78,7 +79,7 @@ bool Options::SaveTo(const std::wstring& path) {
   if (keep_broken_file_) {
     if (!::MoveFileExW(path.c_str(), (path + kBrokenFileSuffix).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
-        FileExists(path))
+        settings::PathExists(path))
       return false;
     keep_broken_file_ = false;
   }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/json/json.h"
+#include "foundation/json/array.h"
+#include "foundation/json/object.h"
+#include "foundation/json/value.h"
 
 // Typed members of an object; false (the output untouched) when the member
 // is missing or of another kind.
@@ -24,14 +26,15 @@ void ForEachText(const json::Array& array, const std::function<void(const std::w
 // Elements that are arrays of exactly two integers.
 void ForEachIntPair(const json::Array& array, const std::function<void(int, int)>& visit);
 
-// New values, owned by the caller until stored.
-json::Value* MakeBool(bool value);
-json::Value* MakeInt(int value);
-json::Value* MakeText(const std::wstring& value);
-json::Array* NewArray();
+using ValuePtr = std::unique_ptr<json::Value>;
+
+ValuePtr MakeBool(bool value);
+ValuePtr MakeInt(int value);
+ValuePtr MakeText(const std::wstring& value);
+std::unique_ptr<json::Array> NewArray();
 std::unique_ptr<json::Object> NewObject();
-void PushValue(json::Array& array, json::Value* value);
-void SetMember(json::Object& object, const wchar_t* name, json::Value* value);
+void PushValue(json::Array& array, ValuePtr value);
+void SetMember(json::Object& object, const wchar_t* name, ValuePtr value);
 // The member object of that name, made when missing.
 json::Object* GetOrAddObject(json::Object& object, const wchar_t* name);
 

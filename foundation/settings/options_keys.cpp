@@ -27,7 +27,7 @@ auto& Field(T& object) {
 constexpr OptionKey Key(const wchar_t* group, const wchar_t* name,
                         void (*reset)(Options&, const OptionKey&),
                         void (*load)(Options&, const json::Object&, const OptionKey&),
-                        json::Value* (*save)(const Options&, const OptionKey&, const SaveContext&),
+                        ValuePtr (*save)(const Options&, const OptionKey&, const SaveContext&),
                         int value = 0, int low = 0, int high = 0, int fallback = 0) {
   return {group, name, reset, load, save, low, high, fallback, value};
 }
@@ -37,8 +37,12 @@ template <auto... Ms>
 constexpr OptionKey Bool(const wchar_t* group, const wchar_t* name, bool value) {
   return Key(
       group, name, [](Options& o, const OptionKey& k) { Field<Ms...>(o) = k.value != 0; },
-      [](Options& o, const json::Object& g, const OptionKey& k) { ReadBool(g, k.name, Field<Ms...>(o)); },
-      [](const Options& o, const OptionKey&, const SaveContext&) { return MakeBool(Field<Ms...>(o)); },
+      [](Options& o, const json::Object& g, const OptionKey& k) {
+        ReadBool(g, k.name, Field<Ms...>(o));
+      },
+      [](const Options& o, const OptionKey&, const SaveContext&) {
+        return MakeBool(Field<Ms...>(o));
+      },
       value);
 }
 
@@ -47,8 +51,12 @@ template <auto... Ms>
 constexpr OptionKey Int(const wchar_t* group, const wchar_t* name, int value) {
   return Key(
       group, name, [](Options& o, const OptionKey& k) { Field<Ms...>(o) = k.value; },
-      [](Options& o, const json::Object& g, const OptionKey& k) { ReadInt(g, k.name, Field<Ms...>(o)); },
-      [](const Options& o, const OptionKey&, const SaveContext&) { return MakeInt(Field<Ms...>(o)); },
+      [](Options& o, const json::Object& g, const OptionKey& k) {
+        ReadInt(g, k.name, Field<Ms...>(o));
+      },
+      [](const Options& o, const OptionKey&, const SaveContext&) {
+        return MakeInt(Field<Ms...>(o));
+      },
       value);
 }
 
@@ -64,7 +72,9 @@ constexpr OptionKey Ranged(const wchar_t* group, const wchar_t* name, int value,
         if (ReadInt(g, k.name, read))
           Field<Ms...>(o) = read >= k.low && read <= k.high ? read : k.fallback;
       },
-      [](const Options& o, const OptionKey&, const SaveContext&) { return MakeInt(Field<Ms...>(o)); },
+      [](const Options& o, const OptionKey&, const SaveContext&) {
+        return MakeInt(Field<Ms...>(o));
+      },
       value, low, high, fallback);
 }
 
@@ -76,9 +86,12 @@ constexpr OptionKey Clamped(const wchar_t* group, const wchar_t* name, int value
       group, name, [](Options& o, const OptionKey& k) { Field<Ms...>(o) = k.value; },
       [](Options& o, const json::Object& g, const OptionKey& k) {
         int read;
-        if (ReadInt(g, k.name, read)) Field<Ms...>(o) = read < k.low ? k.low : read > k.high ? k.high : read;
+        if (ReadInt(g, k.name, read))
+          Field<Ms...>(o) = read < k.low ? k.low : read > k.high ? k.high : read;
       },
-      [](const Options& o, const OptionKey&, const SaveContext&) { return MakeInt(Field<Ms...>(o)); },
+      [](const Options& o, const OptionKey&, const SaveContext&) {
+        return MakeInt(Field<Ms...>(o));
+      },
       value, low, high);
 }
 
@@ -87,8 +100,12 @@ template <auto... Ms>
 constexpr OptionKey Text(const wchar_t* group, const wchar_t* name) {
   return Key(
       group, name, [](Options& o, const OptionKey&) { Field<Ms...>(o).clear(); },
-      [](Options& o, const json::Object& g, const OptionKey& k) { ReadText(g, k.name, Field<Ms...>(o)); },
-      [](const Options& o, const OptionKey&, const SaveContext&) { return MakeText(Field<Ms...>(o)); });
+      [](Options& o, const json::Object& g, const OptionKey& k) {
+        ReadText(g, k.name, Field<Ms...>(o));
+      },
+      [](const Options& o, const OptionKey&, const SaveContext&) {
+        return MakeText(Field<Ms...>(o));
+      });
 }
 
 // Texts that the defaults leave alone: the kept contents of the panes and
@@ -102,12 +119,12 @@ constexpr OptionKey KeptText(const wchar_t* group, const wchar_t* name) {
 
 // The id lists with what they are written through: every id the registry
 // does not know is left out, unless the registry cannot tell yet.
-json::Value* MakeIdList(const ServiceIdList& ids, const SaveContext& context) {
-  json::Array* array = NewArray();
+ValuePtr MakeIdList(const ServiceIdList& ids, const SaveContext& context) {
+  auto array = NewArray();
   for (ServiceId id : ids)
     if (!context.registry || context.registry->HasService(id))
       PushValue(*array, MakeInt(static_cast<int>(id)));
-  return array;
+  return ValuePtr(std::move(array));
 }
 
 // The saved active lists: non-zero ids in file order without repeats, never
@@ -174,7 +191,8 @@ bool IsValidPlacement(const WINDOWPLACEMENT& placement) {
 template <auto M>
 constexpr OptionKey Placement(const wchar_t* name) {
   return Key(
-      L"General", name, [](Options& o, const OptionKey&) { std::memset(&(o.*M), 0, kPlacementSize); },
+      L"General", name,
+      [](Options& o, const OptionKey&) { std::memset(&(o.*M), 0, kPlacementSize); },
       [](Options& o, const json::Object& g, const OptionKey& k) {
         std::wstring text;
         if (!ReadText(g, k.name, text)) return;
@@ -192,13 +210,14 @@ constexpr OptionKey Placement(const wchar_t* name) {
 template <int Index>
 constexpr OptionKey HotKeyValue(const wchar_t* name, int value) {
   return Key(
-      L"HotKeys", name, [](Options& o, const OptionKey& k) { o.hot_keys[Index] = MakeHotKey(k.value); },
+      L"HotKeys", name,
+      [](Options& o, const OptionKey& k) { o.hot_keys[Index] = static_cast<uint16_t>(k.value); },
       [](Options& o, const json::Object& g, const OptionKey& k) {
         int read;
-        if (ReadInt(g, k.name, read)) o.hot_keys[Index] = MakeHotKey(read & 0xFFFF);
+        if (ReadInt(g, k.name, read)) o.hot_keys[Index] = static_cast<uint16_t>(read & 0xFFFF);
       },
       [](const Options& o, const OptionKey&, const SaveContext&) {
-        return MakeInt(HotKeyBits(o.hot_keys[Index]));
+        return MakeInt(o.hot_keys[Index]);
       },
       value);
 }
@@ -232,12 +251,16 @@ const OptionKey kLanguageFirstKey = Key(
       if (!IsLanguageId(o.language_first) || !IsLanguageId(o.language_second))
         DefaultDetectionPair(o.language_first, o.language_second);
     },
-    [](const Options& o, const OptionKey&, const SaveContext&) { return MakeInt(o.language_first); });
+    [](const Options& o, const OptionKey&, const SaveContext&) {
+      return MakeInt(o.language_first);
+    });
 
 const OptionKey kLanguageSecondKey = Key(
     L"AutoDetection", L"LanguageSecond", nullptr,
     [](Options&, const json::Object&, const OptionKey&) {},
-    [](const Options& o, const OptionKey&, const SaveContext&) { return MakeInt(o.language_second); });
+    [](const Options& o, const OptionKey&, const SaveContext&) {
+      return MakeInt(o.language_second);
+    });
 
 const OptionKey kSpeechLanguageKey = Key(
     L"AutoDetection", L"LanguageSpeechRecognition",
@@ -274,6 +297,7 @@ const OptionKey kTransparencyKey = Key(
     [](const Options& o, const OptionKey&, const SaveContext&) { return MakeInt(o.transparency); },
     217);
 
+#if 0
 // The exception list. The defaults are the built-in entries only; the older
 // "Exceptions.json" is imported just when the file holds no readable list,
 // so imported entries are never replaced by the built-in ones.
@@ -284,26 +308,32 @@ const OptionKey kExceptionsKey = Key(
     },
     [](const Options& o, const OptionKey&, const SaveContext&) { return WriteExceptions(o.exceptions); });
 
+#endif
+
 const OptionKey kPreferredDomainKey = Key(
-    L"Advanced", L"PreferredDomain", [](Options& o, const OptionKey&) { o.preferred_domain = L"com"; },
+    L"Advanced", L"PreferredDomain",
+    [](Options& o, const OptionKey&) { o.preferred_domain = L"com"; },
     [](Options& o, const json::Object& g, const OptionKey& k) {
       if (HasMember(g, k.name))
         ReadText(g, k.name, o.preferred_domain);
       else
         ReadText(g, L"GoogleDomain", o.preferred_domain);
     },
-    [](const Options& o, const OptionKey&, const SaveContext&) { return MakeText(o.preferred_domain); });
+    [](const Options& o, const OptionKey&, const SaveContext&) {
+      return MakeText(o.preferred_domain);
+    });
 
 const OptionKey kDisabledLanguagesKey = Key(
-    nullptr, L"DisabledLanguages", [](Options& o, const OptionKey&) { o.disabled_languages.clear(); },
+    nullptr, L"DisabledLanguages",
+    [](Options& o, const OptionKey&) { o.disabled_languages.clear(); },
     [](Options& o, const json::Object& g, const OptionKey& k) {
       const json::Array* array;
       if (ReadArray(g, k.name, array)) ForEachInt(*array, [&](int id) { o.DisableLanguage(id); });
     },
-    [](const Options& o, const OptionKey&, const SaveContext&) {
-      json::Array* array = NewArray();
+    [](const Options& o, const OptionKey&, const SaveContext&) -> ValuePtr {
+      auto array = NewArray();
       for (int id : o.disabled_languages) PushValue(*array, MakeInt(id));
-      return static_cast<json::Value*>(array);
+      return array;
     });
 
 // The default pairs are the two default languages of automatic detection,
@@ -319,36 +349,41 @@ const OptionKey kLanguagePairsKey = Key(
       const json::Array* array;
       if (!ReadArray(g, k.name, array)) return;
       o.language_pairs.clear();
-      ForEachIntPair(*array, [&](int first, int second) { o.language_pairs.push_back({first, second}); });
+      ForEachIntPair(*array, [&](int first, int second) {
+        o.language_pairs.push_back({first, second});
+      });
     },
-    [](const Options& o, const OptionKey&, const SaveContext&) {
-      json::Array* array = NewArray();
+    [](const Options& o, const OptionKey&, const SaveContext&) -> ValuePtr {
+      auto array = NewArray();
       for (const LanguagePair& pair : o.language_pairs) {
-        json::Array* element = NewArray();
+        auto element = NewArray();
         PushValue(*element, MakeInt(pair.first));
         PushValue(*element, MakeInt(pair.second));
-        PushValue(*array, element);
+        PushValue(*array, std::move(element));
       }
-      return static_cast<json::Value*>(array);
+      return array;
     });
 
 const OptionKey kOfflineDictionariesKey = Key(
-    nullptr, L"OfflineDictionaries", [](Options& o, const OptionKey&) { o.offline_dictionaries.clear(); },
+    nullptr, L"OfflineDictionaries",
+    [](Options& o, const OptionKey&) { o.offline_dictionaries.clear(); },
     [](Options& o, const json::Object& g, const OptionKey& k) {
       const json::Array* array;
       if (ReadArray(g, k.name, array))
-        ForEachText(*array, [&](const std::wstring& path) { o.offline_dictionaries.push_back(path); });
+        ForEachText(*array,
+                    [&](const std::wstring& path) { o.offline_dictionaries.push_back(path); });
     },
-    [](const Options& o, const OptionKey&, const SaveContext&) {
-      json::Array* array = NewArray();
+    [](const Options& o, const OptionKey&, const SaveContext&) -> ValuePtr {
+      auto array = NewArray();
       for (const std::wstring& path : o.offline_dictionaries) PushValue(*array, MakeText(path));
-      return static_cast<json::Value*>(array);
+      return array;
     });
 
 // "LanguageDictionary" starts as the system's own language but falls back to
 // English.
 const OptionKey kDictionaryLanguageKey = [] {
-  OptionKey key = Ranged<&Options::language_dictionary>(L"General", L"LanguageDictionary", 17, 2, 73, 17);
+  OptionKey key =
+      Ranged<&Options::language_dictionary>(L"General", L"LanguageDictionary", 17, 2, 73, 17);
   key.reset = [](Options& o, const OptionKey&) { o.language_dictionary = SystemUiLanguage(); };
   return key;
 }();
@@ -447,10 +482,9 @@ const OptionKey kKeys[] = {
     Int<&O::color_text>(L"Appearance", L"ColorText", 0),
     Int<&O::color_frame>(L"Appearance", L"ColorFrame", 8023133),
     kTransparencyKey,
-    Ranged<&O::popup_window_frame_thickness>(L"Appearance", L"PopupWindowFrameThickness", 2, 0, 8, 2),
+    Ranged<&O::popup_window_frame_thickness>(L"Appearance", L"PopupWindowFrameThickness", 2, 0, 8,
+                                             2),
     Int<&O::popup_icons>(L"Appearance", L"PopupIcons", 0x1E),
-
-    kExceptionsKey,
 
     Text<&O::default_browser_id>(L"Advanced", L"DefaultBrowserId"),
     Ranged<&O::copy_action>(L"Advanced", L"CopyAction", 0, 0, 1, 0),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 class Options;
 class ServiceRegistry;
@@ -32,7 +33,8 @@ struct OptionKey {
   // key itself is there or not.
   void (*load)(Options& options, const json::Object& group, const OptionKey& key);
   // The value to store under the key (owned by the caller).
-  json::Value* (*save)(const Options& options, const OptionKey& key, const SaveContext& context);
+  std::unique_ptr<json::Value> (*save)(const Options& options, const OptionKey& key,
+                                       const SaveContext& context);
   // The range rule of an integer key: kept when low..high, else fallback.
   int low;
   int high;

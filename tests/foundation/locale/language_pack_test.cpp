@@ -11,7 +11,8 @@
 namespace {
 
 // A pack with an entry of every kind.
-const wchar_t kFullPack[] = LR"({
+const wchar_t kFullPack[] =
+    LR"({
   "Author": "A. Translator",
   "LanguageName": "German",
   "LanguageNativeName": "Deutsch",
@@ -92,7 +93,8 @@ TEST_F(LanguagePackTest, EmptyPackFallsBackToResourcesAndDefaults) {
 }
 
 TEST_F(LanguagePackTest, MalformedMembersKeepTheirFallbacks) {
-  ASSERT_TRUE(pack().Parse(LR"({
+  ASSERT_TRUE(
+      pack().Parse(LR"({
     "Author": 5,
     "Strings": [[3001], [3001, 2], ["3001", "x"], 3001, [3001, "a", "b"]],
     "Windows": [
