@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/languages/language_table.h"
 #include "foundation/settings/proxy_settings.h"
 #include "services/script/service_info.h"
 
@@ -16,8 +17,8 @@ class ServiceRegistry;
 
 // One favourite pair of languages for automatic detection.
 struct LanguagePair {
-  int first = 0;
-  int second = 0;
+  LanguageId first = 0;
+  LanguageId second = 0;
   bool operator==(const LanguagePair&) const = default;
 };
 
@@ -69,10 +70,10 @@ class Options {
   bool EnableService(ServiceId id, int kind);
   bool IsServiceDisabled(ServiceId id, int kind) const;
   bool IsServiceDisabled(ServiceId id, int kind, int& index) const;
-  void DisableLanguage(int id);
-  bool EnableLanguage(int id);
-  bool IsLanguageDisabled(int id) const;
-  bool IsLanguageDisabled(int id, int& index) const;
+  void DisableLanguage(LanguageId id);
+  bool EnableLanguage(LanguageId id);
+  bool IsLanguageDisabled(LanguageId id) const;
+  bool IsLanguageDisabled(LanguageId id, int& index) const;
   // The registry's active services of a kind, in the user's order.
   void GetServicesOrder(ServiceIdList& out, int kind);
   // Takes the disabled services out of the registry's active lists.
@@ -118,10 +119,10 @@ class Options {
   bool minimize_to_tray_on_minimize;
   bool minimize_to_tray_on_close;
   std::wstring locale_folder_name;
-  int language_from;
-  int language_to;
-  int language_keyboard;
-  int language_dictionary;
+  LanguageId language_from;
+  LanguageId language_to;
+  LanguageId language_keyboard;
+  LanguageId language_dictionary;
   int mouse_mode;
   bool mouse_mode_on;
   std::wstring font_name;
@@ -154,9 +155,9 @@ class Options {
   bool dictionary_exact_search;
 
   // Automatic detection.
-  int language_first;
-  int language_second;
-  int language_speech_recognition;
+  LanguageId language_first;
+  LanguageId language_second;
+  LanguageId language_speech_recognition;
 
   // Milliseconds allowed for one web transfer.
   int timeout;
@@ -204,7 +205,7 @@ class Options {
   std::vector<std::wstring> offline_dictionaries;
 
   bool check_for_updates;
-  int ocr_language;
+  LanguageId ocr_language;
   std::wstring save_image_path;
 
   ServiceIdList services_order;
@@ -212,7 +213,7 @@ class Options {
   std::vector<LanguagePair> language_pairs;
   ServiceIdList disabled_services;
   ServiceIdList disabled_dictionaries;
-  std::vector<int> disabled_languages;
+  std::vector<LanguageId> disabled_languages;
 
  private:
   ServiceRegistry* registry_ = nullptr;

@@ -4,6 +4,9 @@
 #include <iterator>
 #include <memory>
 
+#include "foundation/codec/hex.h"
+#include "foundation/languages/keyboard_layouts.h"
+#include "foundation/languages/language_table.h"
 #include "foundation/settings/id_list.h"
 #include "foundation/settings/options.h"
 #include "foundation/settings/options_json.h"
@@ -13,6 +16,15 @@
 namespace settings {
 
 namespace {
+
+LanguageId SystemUiLanguage() { return LanguageFromLangId(::GetSystemDefaultUILanguage()); }
+
+// True only when the text is a whole record's worth of hexadecimal.
+bool DecodePlacement(const std::wstring& text, WINDOWPLACEMENT& placement) {
+  size_t count = sizeof(placement);
+  return HexToBytes(text, reinterpret_cast<uint8_t*>(&placement), &count) &&
+         count == sizeof(placement);
+}
 
 // The field a chain of member pointers leads to (the proxy record's members
 // sit one level down).
@@ -197,13 +209,14 @@ constexpr OptionKey Placement(const wchar_t* name) {
         std::wstring text;
         if (!ReadText(g, k.name, text)) return;
         WINDOWPLACEMENT placement;
-        if (DecodeHex(text, &placement, kPlacementSize) && IsValidPlacement(placement))
-          o.*M = placement;
+        if (DecodePlacement(text, placement) && IsValidPlacement(placement)) o.*M = placement;
       },
       [](const Options& o, const OptionKey&, const SaveContext&) {
         const WINDOWPLACEMENT& placement = o.*M;
-        return MakeText(IsValidPlacement(placement) ? EncodeUpperHex(&placement, kPlacementSize)
-                                                    : std::wstring());
+        return MakeText(
+            IsValidPlacement(placement)
+                ? BytesToUpperHex(reinterpret_cast<const uint8_t*>(&placement), kPlacementSize)
+                : std::wstring());
       });
 }
 
@@ -226,15 +239,17 @@ constexpr OptionKey HotKeyValue(const wchar_t* name, int value) {
 // hold the language id under "LanguageUI".
 const OptionKey kLocaleFolderKey = Key(
     L"General", L"LocaleFoderName",
-    [](Options& o, const OptionKey&) { o.locale_folder_name = LanguageName(SystemUiLanguage()); },
+    [](Options& o, const OptionKey&) {
+      o.locale_folder_name = GetLanguageName(SystemUiLanguage());
+    },
     [](Options& o, const json::Object& g, const OptionKey& k) {
       if (HasMember(g, k.name)) {
         ReadText(g, k.name, o.locale_folder_name);
         return;
       }
       int legacy;
-      if (ReadInt(g, L"LanguageUI", legacy) && IsLanguageId(legacy))
-        o.locale_folder_name = LanguageName(legacy);
+      if (ReadInt(g, L"LanguageUI", legacy) && IsLanguage(legacy))
+        o.locale_folder_name = GetLanguageName(legacy);
     },
     [](const Options& o, const OptionKey&, const SaveContext&) {
       return MakeText(o.locale_folder_name);
@@ -244,12 +259,12 @@ const OptionKey kLocaleFolderKey = Key(
 // not a language both are set again.
 const OptionKey kLanguageFirstKey = Key(
     L"AutoDetection", L"LanguageFirst",
-    [](Options& o, const OptionKey&) { DefaultDetectionPair(o.language_first, o.language_second); },
+    [](Options& o, const OptionKey&) { DefaultLanguagePair(o.language_first, o.language_second); },
     [](Options& o, const json::Object& g, const OptionKey&) {
       ReadInt(g, L"LanguageFirst", o.language_first);
       ReadInt(g, L"LanguageSecond", o.language_second);
-      if (!IsLanguageId(o.language_first) || !IsLanguageId(o.language_second))
-        DefaultDetectionPair(o.language_first, o.language_second);
+      if (!IsLanguage(o.language_first) || !IsLanguage(o.language_second))
+        DefaultLanguagePair(o.language_first, o.language_second);
     },
     [](const Options& o, const OptionKey&, const SaveContext&) {
       return MakeInt(o.language_first);
@@ -268,7 +283,7 @@ const OptionKey kSpeechLanguageKey = Key(
     [](Options& o, const json::Object& g, const OptionKey& k) {
       int read;
       if (ReadInt(g, k.name, read))
-        o.language_speech_recognition = IsLanguageId(read) ? read : o.language_first;
+        o.language_speech_recognition = IsLanguage(read) ? read : o.language_first;
     },
     [](const Options& o, const OptionKey&, const SaveContext&) {
       return MakeInt(o.language_speech_recognition);

@@ -17,13 +17,15 @@ bool Options::IsServiceDisabled(ServiceId id, int kind, int& index) const {
   return index >= 0;
 }
 
-void Options::DisableLanguage(int id) { AddIdOnce(disabled_languages, id); }
+void Options::DisableLanguage(LanguageId id) { AddIdOnce(disabled_languages, id); }
 
-bool Options::EnableLanguage(int id) { return RemoveId(disabled_languages, id); }
+bool Options::EnableLanguage(LanguageId id) { return RemoveId(disabled_languages, id); }
 
-bool Options::IsLanguageDisabled(int id) const { return IndexOfId(disabled_languages, id) >= 0; }
+bool Options::IsLanguageDisabled(LanguageId id) const {
+  return IndexOfId(disabled_languages, id) >= 0;
+}
 
-bool Options::IsLanguageDisabled(int id, int& index) const {
+bool Options::IsLanguageDisabled(LanguageId id, int& index) const {
   index = IndexOfId(disabled_languages, id);
   return index >= 0;
 }

@@ -9,8 +9,10 @@
 #include "foundation/json/object.h"
 #include "foundation/json/parser.h"
 #include "foundation/json/writer.h"
+#include "foundation/codec/hex.h"
+#include "foundation/languages/keyboard_layouts.h"
+#include "foundation/languages/language_table.h"
 #include "foundation/settings/options_keys.h"
-#include "foundation/settings/options_system.h"
 #include "foundation/text/text_file.h"
 #include "tests/support/fake_service_registry.h"
 #include "tests/support/test_paths.h"
@@ -22,7 +24,7 @@ using testing_support::TempFolder;
 
 // A placement record as the windows store it, in hexadecimal.
 std::wstring PlacementHex(const WINDOWPLACEMENT& placement) {
-  return settings::EncodeUpperHex(&placement, sizeof(placement));
+  return BytesToUpperHex(reinterpret_cast<const uint8_t*>(&placement), sizeof(placement));
 }
 
 WINDOWPLACEMENT SamplePlacement() {
@@ -72,8 +74,8 @@ struct LoadCase {
 };
 
 TEST_F(OptionsTest, WrittenValuesLoadByTheirRules) {
-  int first, second;
-  settings::DefaultDetectionPair(first, second);
+  LanguageId first, second;
+  DefaultLanguagePair(first, second);
   const std::wstring placement = PlacementHex(SamplePlacement());
   WINDOWPLACEMENT wrong_length = SamplePlacement();
   wrong_length.length = 0;
@@ -150,10 +152,11 @@ TEST_F(OptionsTest, WrittenValuesLoadByTheirRules) {
          EXPECT_EQ(ServiceIdList({14, 10}), o.active_dictionary_services);
        }},
       {LR"({"General": {"LanguageUI": 46}})",
-       [](const Options& o) { EXPECT_EQ(settings::LanguageName(46), o.locale_folder_name); }},
+       [](const Options& o) { EXPECT_EQ(L"Russian", o.locale_folder_name); }},
       {LR"({"General": {"LanguageUI": 1}})",
        [](const Options& o) {
-         EXPECT_EQ(settings::LanguageName(settings::SystemUiLanguage()), o.locale_folder_name);
+         EXPECT_EQ(GetLanguageName(LanguageFromLangId(::GetSystemDefaultUILanguage())),
+                   o.locale_folder_name);
        }},
       {LR"({"General": {"LanguageUI": 46, "LocaleFoderName": "Deutsch"}})",
        [](const Options& o) { EXPECT_EQ(L"Deutsch", o.locale_folder_name); }},
