@@ -1,5 +1,106 @@
 #include "foundation/settings/options.h"
 
+#include <memory>
+
+#include "foundation/settings/options_json.h"
+#include "foundation/settings/options_keys.h"
+#include "foundation/paths/data_folder.h"
+#include "foundation/paths/path_util.h"
+#include "services/script/service_registry.h"
+#include "services/script/services_factory.h"
+
+namespace {
+
+const wchar_t kBrokenFileSuffix[] = L".bad";
+
+// The group object a key lives in; null when the file has none.
+const json::Object* FindGroup(const json::Object& root, const settings::OptionKey& key) {
+  if (!key.group) return &root;
+  return FindObject(root, key.group);
+}
+
+}  // namespace
+
+Options::Options() { SetDefaults(); }
+
+Options::~Options() = default;
+
+ServiceRegistry& Options::GetServiceRegistry() const {
+  return registry_ ? *registry_ : GetServicesFactory();
+}
+
+void Options::SetDefaults() {
+  size_t count;
+  const settings::OptionKey* keys = settings::GetOptionKeys(count);
+  for (size_t i = 0; i < count; ++i)
+    if (keys[i].reset) keys[i].reset(*this, keys[i]);
+}
+
+bool Options::Load() {
+  std::wstring path;
+  if (!GetOptionsFilePath(path)) {
+    SetDefaults();
+    return false;
+  }
+  return LoadFrom(path);
+}
+
+bool Options::Save() {
+  std::wstring path;
+  return GetOptionsFilePath(path) && SaveTo(path);
+}
+
+bool Options::LoadFrom(const std::wstring& path) {
+  SetDefaults();
+  keep_broken_file_ = false;
+  if (!FileExists(path)) {
+    // First run: no list of exceptions was ever written, so an older
+    // program's list is taken over.
+    // SetDefaultExceptions(exceptions);
+    return true;
+  }
+  std::unique_ptr<json::Value> root;
+  const json::Object* object = nullptr;
+  if (!ParseJsonFile(path, root) || !(object = AsObject(root.get()))) {
+    keep_broken_file_ = true;
+    // SetDefaultExceptions(exceptions);
+    return false;
+  }
+  size_t count;
+  const settings::OptionKey* keys = settings::GetOptionKeys(count);
+  for (size_t i = 0; i < count; ++i)
+    if (const json::Object* group = FindGroup(*object, keys[i]))
+      keys[i].load(*this, *group, keys[i]);
+  return true;
+}
+
+bool Options::SaveTo(const std::wstring& path) {
+  // A file that could not be read is kept beside rather than replaced by
+  // the defaults; when it cannot be moved away, it is not written over.
+  if (keep_broken_file_) {
+    if (!::MoveFileExW(path.c_str(), (path + kBrokenFileSuffix).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
+        FileExists(path))
+      return false;
+    keep_broken_file_ = false;
+  }
+
+  settings::SaveContext context;
+  const ServiceRegistry& registry = GetServiceRegistry();
+  // Before the services are loaded the registry knows no id at all; the lists
+  // are then written as they were read.
+  if (registry.AreServicesLoaded()) context.registry = &registry;
+
+  std::unique_ptr<json::Object> root = NewObject();
+  size_t count;
+  const settings::OptionKey* keys = settings::GetOptionKeys(count);
+  for (size_t i = 0; i < count; ++i) {
+    json::Object* group = keys[i].group ? GetOrAddObject(*root, keys[i].group) : root.get();
+    SetMember(*group, keys[i].name, keys[i].save(*this, keys[i], context));
+  }
+  return WriteJsonFile(path, *root);
+}
+
 Options& GetOptions() {
   static Options options;
   return options;

@@ -35,7 +35,7 @@ size_t FakeServiceRegistry::SetActiveServices(const ServiceIdList& ids, int kind
     if (std::find(result.begin(), result.end(), id) == result.end()) result.push_back(id);
   }
   if (result.empty() || result == Active(kind)) return 0;
-  Active(kind) = result;
+  MutableActive(kind) = result;
   ++notices_[kind == kTranslationServices ? 0 : 1];
   return result.size();
 }
@@ -43,7 +43,7 @@ size_t FakeServiceRegistry::SetActiveServices(const ServiceIdList& ids, int kind
 bool FakeServiceRegistry::SelectService(ServiceId id, int kind) {
   const ServiceInfo* service = id ? Find(id) : nullptr;
   if (!service || !service->HasCapability(CapabilityOfKind(kind))) return false;
-  ServiceIdList& active = Active(kind);
+  ServiceIdList& active = MutableActive(kind);
   if (active.size() == 1 && active[0] == id) return false;
   active = {id};
   ++notices_[kind == kTranslationServices ? 0 : 1];

@@ -17,7 +17,7 @@ class FakeServiceRegistry : public ServiceRegistry {
   void Add(ServiceId id, uint32_t capabilities);
   void SetLoaded(bool loaded) { loaded_ = loaded; }
   // Sets an active list directly, without checks or notices.
-  void SetActive(int kind, const ServiceIdList& ids) { Active(kind) = ids; }
+  void SetActive(int kind, const ServiceIdList& ids) { MutableActive(kind) = ids; }
   const ServiceIdList& Active(int kind) const {
     return kind == kTranslationServices ? active_translation_ : active_dictionary_;
   }
@@ -34,7 +34,7 @@ class FakeServiceRegistry : public ServiceRegistry {
 
  private:
   const ServiceInfo* Find(ServiceId id) const;
-  ServiceIdList& Active(int kind) {
+  ServiceIdList& MutableActive(int kind) {
     return kind == kTranslationServices ? active_translation_ : active_dictionary_;
   }
 
