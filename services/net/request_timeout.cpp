@@ -1,4 +1,8 @@
 #include "services/net/request_timeout.h"
 
-// The settings' "Timeout" default, until the settings carry the value.
-uint32_t GetRequestTimeout() { return 10000; }
+#include "foundation/settings/options.h"
+
+uint32_t GetRequestTimeout() {
+  int timeout = GetOptions().timeout;
+  return timeout > 0 ? static_cast<uint32_t>(timeout) : 0;
+}
