@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "foundation/json/array.h"
 #include "foundation/json/object.h"
@@ -308,7 +309,12 @@ class Parser {
 
 std::unique_ptr<Value> Parse(const wchar_t* text, size_t length) {
   if (text == nullptr || length == 0) return nullptr;
-  return Parser(text, text + length).ParseRoot();
+  // A reply too large for the address space is an unreadable reply, not a crash.
+  try {
+    return Parser(text, text + length).ParseRoot();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::unique_ptr<Value> Parse(const std::wstring& text) { return Parse(text.data(), text.size()); }
