@@ -20,20 +20,24 @@ uint32_t GetU32(const unsigned char* at) {
          (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
 }
 
+// Positioned through the file pointer: reads and writes given an OVERLAPPED
+// offset take a much slower path on some systems.
+bool Seek(HANDLE file, uint64_t offset) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != FALSE;
+}
+
 bool WriteAt(HANDLE file, uint64_t offset, const void* data, size_t size) {
-  OVERLAPPED at = {};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD written = 0;
-  return ::WriteFile(file, data, static_cast<DWORD>(size), &written, &at) && written == size;
+  return Seek(file, offset) &&
+         ::WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
 }
 
 bool ReadAt(HANDLE file, uint64_t offset, void* data, size_t size) {
-  OVERLAPPED at = {};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD read = 0;
-  return ::ReadFile(file, data, static_cast<DWORD>(size), &read, &at) && read == size;
+  return Seek(file, offset) && ::ReadFile(file, data, static_cast<DWORD>(size), &read, nullptr) &&
+         read == size;
 }
 
 // Writes the tree one page per level at a time; a page goes to the file once
@@ -109,20 +113,6 @@ bool PrefixMatches(std::wstring_view key, std::wstring_view entry) {
 
 bool Matches(std::wstring_view key, std::wstring_view entry, bool exact) {
   return exact ? CompareIndexKeys(key, entry) == 0 : PrefixMatches(key, entry);
-}
-
-// The first entry of the page whose whole key does not sort before the key.
-size_t LowerBound(const ParsedIndexPage& page, std::wstring_view key) {
-  size_t low = 0;
-  size_t high = page.items.size();
-  while (low < high) {
-    size_t middle = low + (high - low) / 2;
-    if (CompareIndexKeys(page.Key(middle), key) < 0)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  return low;
 }
 
 }  // namespace
@@ -202,24 +192,49 @@ bool DictionaryIndexFile::Open(const std::wstring& path) {
 
 void DictionaryIndexFile::Close() {
   file_.reset();
+  summaries_.clear();
   root_ = 0;
   page_size_ = 0;
   page_count_ = 0;
   user_data_.clear();
 }
 
-bool DictionaryIndexFile::ReadPage(uint32_t number, ParsedIndexPage& page) {
+bool DictionaryIndexFile::LoadPage(uint32_t number, const uint8_t*& bytes,
+                                   IndexPageSummary*& page) {
   if (number == 0 || number > page_count_) return false;
+  if (summaries_.size() != page_count_ + 1) summaries_.resize(page_count_ + 1);
+  std::unique_ptr<IndexPageSummary>& slot = summaries_[number];
+  if (slot && !slot->kept_bytes().empty()) {
+    bytes = slot->kept_bytes().data();
+    page = slot.get();
+    return true;
+  }
   page_buffer_.resize(page_size_);
   uint64_t offset =
       kHeaderSize + user_data_.size() + static_cast<uint64_t>(number - 1) * page_size_;
   if (!ReadAt(file_.get(), offset, page_buffer_.data(), page_size_)) return false;
-  if (!ParseIndexPage(page_buffer_.data(), page_size_, page)) return false;
-  return page.header.number == number;
+  if (!slot) {
+    IndexPageHeader header;
+    if (!ReadIndexPageHeader(page_buffer_.data(), page_size_, header) || header.number != number)
+      return false;
+    auto summary = std::make_unique<IndexPageSummary>();
+    if (!summary->Build(page_buffer_.data(), header)) return false;
+    if (header.level > 0) summary->kept_bytes() = page_buffer_;
+    slot = std::move(summary);
+    if (!slot->kept_bytes().empty()) {
+      bytes = slot->kept_bytes().data();
+      page = slot.get();
+      return true;
+    }
+  }
+  bytes = page_buffer_.data();
+  page = slot.get();
+  return true;
 }
 
 bool DictionaryIndexFile::Search(std::wstring_view key, size_t max_results, bool exact,
                                  std::vector<IndexSearchResult>& results) {
+  using Position = IndexPageSummary::Position;
   results.clear();
   if (!file_ || root_ == 0) return false;
 
@@ -227,34 +242,53 @@ bool DictionaryIndexFile::Search(std::wstring_view key, size_t max_results, bool
   uint32_t visits = 0;
   uint32_t number = root_;
   int expected_level = -1;
+  const uint8_t* bytes = nullptr;
+  IndexPageSummary* page = nullptr;
+  IndexPageCursor cursor;
+  bool has_previous = false;
+  uint32_t previous = 0;
   for (;;) {
-    if (++visits > page_count_ || !ReadPage(number, page_)) return false;
-    const IndexPageHeader& header = page_.header;
+    if (++visits > page_count_ || !LoadPage(number, bytes, page)) return false;
+    const IndexPageHeader& header = page->header();
     if (expected_level >= 0 ? header.level != expected_level : header.level >= kMaxLevels)
       return false;
     if (header.level == 0) break;
-    if (page_.items.empty()) return false;
     // Matches may begin in the child before the first one whose key does not
     // sort before the key: duplicates and longer keys can end that child.
-    size_t child = LowerBound(page_, key);
-    if (child > 0) --child;
-    number = page_.items[child].value1;
+    Position where = page->FindFirstNotLess(bytes, key, cursor, has_previous, previous);
+    if (where == Position::kCorrupt) return false;
+    if (where == Position::kFound)
+      number = has_previous ? previous : cursor.value1();
+    else if (has_previous)
+      number = previous;
+    else
+      return false;
     expected_level = header.level - 1;
   }
 
+  Position where = page->FindFirstNotLess(bytes, key, cursor, has_previous, previous);
   for (;;) {
-    size_t i = results.empty() ? LowerBound(page_, key) : 0;
-    for (; i < page_.items.size(); ++i) {
-      const auto& item = page_.items[i];
-      if (!Matches(key, page_.Key(i), exact)) return !results.empty();
-      if (!results.empty() && results.size() >= max_results) return true;
-      results.push_back({std::wstring(page_.Key(i)), item.value1, item.value2});
+    if (where == Position::kCorrupt) break;
+    if (where == Position::kFound) {
+      do {
+        if (!Matches(key, cursor.key(), exact)) return !results.empty();
+        if (!results.empty() && results.size() >= max_results) return true;
+        results.push_back({std::wstring(cursor.key()), cursor.value1(), cursor.value2()});
+      } while (cursor.Next());
+      if (cursor.corrupt()) break;
     }
     if (!results.empty() && results.size() >= max_results) return true;
-    const uint32_t current = page_.header.number;
-    const uint32_t next = page_.header.next;
+    const uint32_t current = page->header().number;
+    const uint32_t next = page->header().next;
     if (next <= current) break;
-    if (++visits > page_count_ || !ReadPage(next, page_) || page_.header.level != 0) break;
+    if (++visits > page_count_ || !LoadPage(next, bytes, page) || page->header().level != 0) break;
+    if (results.empty()) {
+      where = page->FindFirstNotLess(bytes, key, cursor, has_previous, previous);
+    } else {
+      cursor.Start(bytes, page->header());
+      where = cursor.Next() ? Position::kFound
+                            : (cursor.corrupt() ? Position::kCorrupt : Position::kAllLess);
+    }
   }
   return !results.empty();
 }

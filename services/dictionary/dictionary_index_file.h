@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "services/dictionary/dictionary_header.h"
 #include "services/dictionary/index_key_order.h"
 #include "services/dictionary/index_page.h"
+#include "services/dictionary/index_page_summary.h"
 
 struct IndexSearchResult {
   std::wstring key;
@@ -54,7 +56,8 @@ class DictionaryIndexFile {
   static std::string SaveHeaderStrings(const DictionaryHeaderStrings& strings);
 
  private:
-  bool ReadPage(uint32_t number, ParsedIndexPage& page);
+  // The page's bytes and summary, from memory when an earlier search kept them.
+  bool LoadPage(uint32_t number, const uint8_t*& bytes, IndexPageSummary*& page);
   bool BuildTree(HANDLE file, uint64_t base, const std::vector<IndexEntry>& entries,
                  uint16_t& root);
 
@@ -64,5 +67,6 @@ class DictionaryIndexFile {
   uint32_t page_count_ = 0;
   std::string user_data_;
   std::vector<uint8_t> page_buffer_;
-  ParsedIndexPage page_;
+  // By page number; filled as searches visit pages.
+  std::vector<std::unique_ptr<IndexPageSummary>> summaries_;
 };

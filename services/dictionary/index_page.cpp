@@ -1,7 +1,6 @@
 #include "services/dictionary/index_page.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -74,50 +73,56 @@ void IndexPage::WriteHeader() {
   PutU16(at + 10, header_.next);
 }
 
-bool ParseIndexPage(const uint8_t* bytes, size_t page_size, ParsedIndexPage& page) {
-  page.text.clear();
-  page.items.clear();
+bool ReadIndexPageHeader(const uint8_t* bytes, size_t page_size, IndexPageHeader& h) {
   if (page_size < kIndexPageHeaderSize) return false;
-  IndexPageHeader& h = page.header;
   h.level = GetU16(bytes + 0);
   h.count = GetU16(bytes + 2);
   h.used = GetU16(bytes + 4);
   h.number = GetU16(bytes + 6);
   h.previous = GetU16(bytes + 8);
   h.next = GetU16(bytes + 10);
-  const size_t end = kIndexPageHeaderSize + h.used;
-  if (end > page_size) return false;
-  // Each entry takes at least 11 bytes: a count that cannot fit is corrupt.
-  if (static_cast<size_t>(h.count) * 11 > h.used) return false;
+  if (kIndexPageHeaderSize + h.used > page_size) return false;
+  // Each entry takes at least 11 bytes.
+  return static_cast<size_t>(h.count) * 11 <= h.used;
+}
 
-  page.items.reserve(h.count);
-  page.text.reserve(h.used / 2);
-  size_t at = kIndexPageHeaderSize;
-  uint32_t previous_offset = 0;
-  uint32_t previous_length = 0;
-  for (uint16_t i = 0; i < h.count; ++i) {
-    if (end - at < 11) return false;
-    const size_t shared = bytes[at++];
-    if (shared > previous_length) return false;
-    const uint32_t offset = static_cast<uint32_t>(page.text.size());
-    for (size_t k = 0; k < shared; ++k) page.text.push_back(page.text[previous_offset + k]);
-    // The key's own units run to a zero unit, which must leave room for the values.
-    for (;;) {
-      if (end - at < 10) return false;
-      uint16_t unit = GetU16(bytes + at);
-      at += 2;
-      if (unit == 0) break;
-      page.text.push_back(static_cast<wchar_t>(unit));
-    }
-    ParsedIndexPage::Item item;
-    item.offset = offset;
-    item.length = static_cast<uint32_t>(page.text.size() - offset);
-    item.value1 = GetU32(bytes + at);
-    item.value2 = GetU32(bytes + at + 4);
-    at += 8;
-    page.items.push_back(item);
-    previous_offset = offset;
-    previous_length = item.length;
+void IndexPageCursor::Start(const uint8_t* bytes, const IndexPageHeader& header) {
+  Resume(bytes, header, 0, {}, 0, 0, kIndexPageHeaderSize);
+  index_ = -1;
+}
+
+void IndexPageCursor::Resume(const uint8_t* bytes, const IndexPageHeader& header, uint16_t index,
+                             std::wstring_view key, uint32_t value1, uint32_t value2,
+                             size_t next_at) {
+  bytes_ = bytes;
+  end_ = kIndexPageHeaderSize + header.used;
+  count_ = header.count;
+  index_ = index;
+  at_ = next_at;
+  corrupt_ = false;
+  key_.assign(key);
+  value1_ = value1;
+  value2_ = value2;
+}
+
+bool IndexPageCursor::Next() {
+  if (corrupt_ || index_ + 1 >= count_) return false;
+  size_t at = at_;
+  if (at > end_ || end_ - at < 11) return (corrupt_ = true, false);
+  const size_t shared = bytes_[at++];
+  if (shared > key_.size()) return (corrupt_ = true, false);
+  key_.resize(shared);
+  // The key's own units run to a zero unit, which must leave room for the values.
+  for (;;) {
+    if (end_ - at < 10) return (corrupt_ = true, false);
+    const wchar_t unit = static_cast<wchar_t>(bytes_[at] | (bytes_[at + 1] << 8));
+    at += 2;
+    if (unit == 0) break;
+    key_.push_back(unit);
   }
+  value1_ = GetU32(bytes_ + at);
+  value2_ = GetU32(bytes_ + at + 4);
+  at_ = at + 8;
+  ++index_;
   return true;
 }

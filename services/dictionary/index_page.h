@@ -45,23 +45,40 @@ class IndexPage {
   std::wstring first_key_;
 };
 
-// A page read back: every key in full, one after another in one buffer.
-struct ParsedIndexPage {
-  struct Item {
-    uint32_t offset;  // into text
-    uint32_t length;
-    uint32_t value1;
-    uint32_t value2;
-  };
-  IndexPageHeader header;
-  std::vector<wchar_t> text;
-  std::vector<Item> items;
+// Reads the header of a page; false when its used bytes pass the page's end
+// or its entry count cannot fit into them.
+bool ReadIndexPageHeader(const uint8_t* bytes, size_t page_size, IndexPageHeader& header);
 
-  std::wstring_view Key(size_t i) const {
-    return std::wstring_view(text.data() + items[i].offset, items[i].length);
-  }
+// Walks the entries of a page read back, one at a time, by the header's
+// count and within its used bytes; every field is checked against them.
+class IndexPageCursor {
+ public:
+  IndexPageCursor() = default;
+  // Before the page's first entry.
+  void Start(const uint8_t* bytes, const IndexPageHeader& header);
+  // On a known entry: its index, its full key and values, and where the
+  // entry after it begins.
+  void Resume(const uint8_t* bytes, const IndexPageHeader& header, uint16_t index,
+              std::wstring_view key, uint32_t value1, uint32_t value2, size_t next_at);
+
+  // Moves to the next entry; false at the page's end or at a corrupt entry.
+  bool Next();
+  bool corrupt() const { return corrupt_; }
+
+  uint16_t index() const { return static_cast<uint16_t>(index_); }
+  std::wstring_view key() const { return key_; }
+  uint32_t value1() const { return value1_; }
+  uint32_t value2() const { return value2_; }
+  size_t next_at() const { return at_; }
+
+ private:
+  const uint8_t* bytes_ = nullptr;
+  size_t end_ = 0;
+  size_t at_ = 0;
+  int index_ = -1;
+  int count_ = 0;
+  bool corrupt_ = false;
+  std::wstring key_;
+  uint32_t value1_ = 0;
+  uint32_t value2_ = 0;
 };
-
-// Reads the page's entries by its header's count, within its used bytes.
-// False when any field points outside the page or contradicts another.
-bool ParseIndexPage(const uint8_t* bytes, size_t page_size, ParsedIndexPage& page);

@@ -98,10 +98,12 @@ bool XdxfDictionary::ReadArticle(uint32_t offset, uint32_t length, std::wstring&
   article.clear();
   if (static_cast<uint64_t>(offset) + length > file_size_) return false;
   std::string bytes(length, '\0');
-  OVERLAPPED at = {};
-  at.Offset = offset;
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
   DWORD read = 0;
-  if (length > 0 && (!::ReadFile(file_.get(), bytes.data(), length, &read, &at) || read != length))
+  if (!::SetFilePointerEx(file_.get(), at, nullptr, FILE_BEGIN)) return false;
+  if (length > 0 &&
+      (!::ReadFile(file_.get(), bytes.data(), length, &read, nullptr) || read != length))
     return false;
   return Utf8ToWide(bytes, article);
 }

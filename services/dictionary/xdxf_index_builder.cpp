@@ -124,11 +124,11 @@ bool XdxfIndexBuilder::Scan(const std::wstring& path) {
   uint64_t offset = 0;
   bool first = true;
   while (offset < file_size_) {
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
     DWORD read = 0;
-    if (!::ReadFile(file.get(), buffer.get(), static_cast<DWORD>(kBlockSize), &read, &at) ||
+    if (!::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) ||
+        !::ReadFile(file.get(), buffer.get(), static_cast<DWORD>(kBlockSize), &read, nullptr) ||
         read == 0)
       return false;
     std::string_view block(buffer.get(), read);

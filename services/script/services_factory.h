@@ -20,6 +20,9 @@ class ServicesFactory : public ServiceRegistry {
   bool SelectService(ServiceId id, int kind) override { return false; }
   size_t GetServicesWithCapability(uint32_t mask, ServiceIdList& order,
                                    std::vector<const ServiceInfo*>& services) const override;
+
+  // The service with id 1, which detects languages for the others.
+  const ServiceInfo* GetDefaultService() const { return nullptr; }
 };
 
 ServicesFactory& GetServicesFactory();

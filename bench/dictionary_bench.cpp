@@ -1,0 +1,169 @@
+// Builds the index of a generated XDXF dictionary of 1,000,000 headwords and
+// prints the build's time and memory and the look-up and rendering times.
+// Usage: dictionary_bench [headwords]
+#include <windows.h>
+#include <psapi.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "services/dictionary/xdxf_dictionary.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+std::wstring TempFolder() {
+  wchar_t temp[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, temp);
+  std::wstring folder = std::wstring(temp) + L"vxbench-" + std::to_wstring(::GetCurrentProcessId());
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+void RemoveFolder(const std::wstring& folder) {
+  std::wstring from = folder + L'\0';
+  SHFILEOPSTRUCTW op = {};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_NO_UI;
+  ::SHFileOperationW(&op);
+}
+
+std::string MakeWord(std::mt19937& random) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
+  std::uniform_int_distribution<int> length(4, 12), letter(0, 25);
+  std::string word;
+  for (int n = length(random); n > 0; --n) word.push_back(letters[letter(random)]);
+  return word;
+}
+
+// Writes the dictionary in pieces so that generating it costs little memory.
+bool Generate(const std::wstring& path, int headwords, std::vector<std::string>& samples) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::mt19937 random(12345);
+  std::string chunk =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+      "<xdxf lang_from=\"ENG\" lang_to=\"DEU\" format=\"visual\">\n"
+      "<full_name>Benchmark dictionary</full_name>\n"
+      "<description>Generated words</description>\n";
+  bool ok = true;
+  for (int i = 0; i < headwords && ok; ++i) {
+    std::string word = MakeWord(random);
+    if (i % 997 == 0) samples.push_back(word);
+    chunk += "<ar><k>" + word + "</k>\n<tr>" + word.substr(0, 3) +
+             "</tr> a generated article about " + word + " with <b>some</b> text, " +
+             MakeWord(random) + "</ar>\n";
+    if (chunk.size() > (1 << 20)) {
+      DWORD written = 0;
+      ok = ::WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr);
+      chunk.clear();
+    }
+  }
+  chunk += "</xdxf>\n";
+  DWORD written = 0;
+  ok = ok && ::WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr);
+  ::CloseHandle(file);
+  return ok;
+}
+
+uint64_t FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+template <class F>
+double MedianMicroseconds(size_t runs, F&& f) {
+  std::vector<double> times;
+  for (size_t i = 0; i < runs; ++i) {
+    auto start = Clock::now();
+    f(i);
+    times.push_back(Seconds(Clock::now() - start) * 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+std::wstring StylesheetPath() {
+  wchar_t exe[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::wstring folder(exe);
+  folder.resize(folder.find_last_of(L'\\'));
+  folder.resize(folder.find_last_of(L'\\'));
+  return folder + L"\\bin\\Resources\\XdxfArticle.xslt";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int headwords = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const std::wstring folder = TempFolder();
+  const std::wstring path = folder + L"\\bench.xdxf";
+  const std::wstring index_path = folder + L"\\bench.vdx";
+
+  std::vector<std::string> samples;
+  if (!Generate(path, headwords, samples)) {
+    std::printf("could not write the dictionary\n");
+    return 1;
+  }
+  const uint64_t dictionary_size = FileSize(path);
+  PROCESS_MEMORY_COUNTERS before = {sizeof(before)};
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &before, sizeof(before));
+
+  dictionary::XdxfDictionary dict;
+  auto start = Clock::now();
+  bool opened = dict.Open(path, index_path);
+  const double build = Seconds(Clock::now() - start);
+  PROCESS_MEMORY_COUNTERS after = {sizeof(after)};
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &after, sizeof(after));
+  if (!opened) {
+    std::printf("the dictionary did not open\n");
+    RemoveFolder(folder);
+    return 1;
+  }
+
+  std::printf("headwords:                 %d\n", headwords);
+  std::printf("dictionary size:           %.1f MB\n", dictionary_size / 1e6);
+  std::printf("index build:               %.2f s\n", build);
+  std::printf("headwords per second:      %.0f\n", headwords / build);
+  std::printf("index size:                %.1f MB\n", FileSize(index_path) / 1e6);
+  std::printf("peak working set:          %.1f MB (%.1f MB before the build)\n",
+              after.PeakWorkingSetSize / 1e6, before.PeakWorkingSetSize / 1e6);
+  std::printf("peak private memory:       %.1f MB (%.1f MB before the build)\n",
+              after.PeakPagefileUsage / 1e6, before.PeakPagefileUsage / 1e6);
+
+  dictionary::DictionaryResults results;
+  size_t found = 0;
+  for (const std::string& word : samples) found += dict.Lookup(Wide(word), 10, true, results);
+  const double exact = MedianMicroseconds(
+      samples.size(), [&](size_t i) { dict.Lookup(Wide(samples[i]), 10, true, results); });
+  const double prefix = MedianMicroseconds(samples.size(), [&](size_t i) {
+    dict.Lookup(Wide(samples[i].substr(0, 3)), 20, false, results);
+  });
+  dict.Lookup(Wide(samples[0]), 1, true, results);
+  const std::wstring stylesheet = StylesheetPath();
+  const std::wstring article = results.empty() ? L"" : results[0].article;
+  const double render = MedianMicroseconds(
+      200, [&](size_t) { dictionary::XdxfDictionary::TransformArticle(stylesheet, article); });
+
+  std::printf("sample words found:        %zu of %zu\n", found, samples.size());
+  std::printf("exact look-up (median):    %.1f us\n", exact);
+  std::printf("prefix look-up, 20 (med.): %.1f us\n", prefix);
+  std::printf("render one article (med.): %.1f us\n", render);
+  dict.Close();
+  RemoveFolder(folder);
+  return 0;
+}
