@@ -11,6 +11,9 @@ namespace json {
 
 class Array final : public Value {
  public:
+  using ValueList =
+      std::vector<std::unique_ptr<Value>, ValueBlockAllocator<std::unique_ptr<Value>>>;
+
   Array() : Value(kArray) {}
   ~Array() override;
 
@@ -37,12 +40,13 @@ class Array final : public Value {
   using Value::GetObject;
   using Value::GetString;
 
-  const std::vector<std::unique_ptr<Value>>& elements() const { return elements_; }
+  const ValueList& elements() const { return elements_; }
   void Reserve(size_t count) { elements_.reserve(count); }
 
  private:
   friend void ReleaseChildren(Value* value, std::vector<std::unique_ptr<Value>>& into);
-  std::vector<std::unique_ptr<Value>> elements_;
+  friend struct ParserAccess;
+  ValueList elements_;
 };
 
 // Moves the children of a container into the list, so that deep trees are

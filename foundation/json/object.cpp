@@ -42,20 +42,20 @@ bool Object::GetObject(const Object** out) const {
 size_t Object::IndexOf(std::wstring_view key) const {
   if (slots_.empty()) {
     for (size_t i = 0; i < members_.size(); ++i)
-      if (members_[i].key == key) return i;
+      if (members_[i].key() == key) return i;
     return members_.size();
   }
   const size_t mask = slots_.size() - 1;
   for (size_t slot = HashKey(key) & mask;; slot = (slot + 1) & mask) {
     const uint32_t entry = slots_[slot];
     if (entry == 0) return members_.size();
-    if (members_[entry - 1].key == key) return entry - 1;
+    if (members_[entry - 1].key() == key) return entry - 1;
   }
 }
 
 void Object::AddToIndex(size_t index) {
   const size_t mask = slots_.size() - 1;
-  size_t slot = HashKey(members_[index].key) & mask;
+  size_t slot = HashKey(members_[index].key()) & mask;
   while (slots_[slot] != 0) slot = (slot + 1) & mask;
   slots_[slot] = static_cast<uint32_t>(index + 1);
 }
@@ -65,12 +65,16 @@ void Object::Rehash(size_t slotCount) {
   for (size_t i = 0; i < members_.size(); ++i) AddToIndex(i);
 }
 
-bool Object::Set(std::wstring key, Value* value) {
-  return Set(std::move(key), std::unique_ptr<Value>(value));
+bool Object::Set(std::wstring_view key, Value* value) {
+  return Set(key, std::unique_ptr<Value>(value));
 }
 
-bool Object::Set(std::wstring key, std::unique_ptr<Value> value) {
+bool Object::Set(std::wstring_view key, std::unique_ptr<Value> value) {
   if (!value) return false;
+  return SetMember(PooledString(key), std::move(value));
+}
+
+bool Object::SetMember(PooledString&& key, std::unique_ptr<Value> value) {
   const size_t index = IndexOf(key);
   if (index < members_.size()) {
     // Destroy the old value only after the new one is in place; it may be deep.

@@ -16,9 +16,11 @@ namespace json {
 class Object final : public Value {
  public:
   struct Member {
-    std::wstring key;
+    PooledString name;
     std::unique_ptr<Value> value;
+    std::wstring_view key() const { return name; }
   };
+  using MemberList = std::vector<Member, ValueBlockAllocator<Member>>;
 
   Object() : Value(kObject) {}
   ~Object() override;
@@ -28,8 +30,8 @@ class Object final : public Value {
 
   // Takes ownership; a value already under the key is destroyed and replaced
   // in place. False (and nothing stored) for a null value.
-  bool Set(std::wstring key, Value* value);
-  bool Set(std::wstring key, std::unique_ptr<Value> value);
+  bool Set(std::wstring_view key, Value* value);
+  bool Set(std::wstring_view key, std::unique_ptr<Value> value);
 
   // The value under the key (compared exactly), or null.
   Value* Find(std::wstring_view key) const;
@@ -51,16 +53,18 @@ class Object final : public Value {
   using Value::GetString;
 
   size_t Count() const { return members_.size(); }
-  const std::vector<Member>& members() const { return members_; }
+  const MemberList& members() const { return members_; }
 
  private:
   friend void ReleaseChildren(Value* value, std::vector<std::unique_ptr<Value>>& into);
+  friend struct ParserAccess;
 
   size_t IndexOf(std::wstring_view key) const;
+  bool SetMember(PooledString&& key, std::unique_ptr<Value> value);
   void Rehash(size_t slotCount);
   void AddToIndex(size_t index);
 
-  std::vector<Member> members_;
+  MemberList members_;
   // Open addressing over member positions plus one (0 is a free slot); empty
   // while the object is small enough for a linear scan.
   std::vector<uint32_t> slots_;

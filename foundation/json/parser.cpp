@@ -4,11 +4,29 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "foundation/json/array.h"
 #include "foundation/json/object.h"
 
 namespace json {
+
+// The parser gathers a container's children on a stack of its own and hands
+// them over at once, so every container is allocated at its final size.
+struct ParserAccess {
+  static void TakeElements(Array& array, std::vector<std::unique_ptr<Value>>& stack, size_t first) {
+    array.elements_.reserve(stack.size() - first);
+    for (size_t i = first; i < stack.size(); ++i) array.elements_.push_back(std::move(stack[i]));
+    stack.resize(first);
+  }
+  static void TakeMembers(Object& object, std::vector<Object::Member>& stack, size_t first) {
+    object.members_.reserve(stack.size() - first);
+    for (size_t i = first; i < stack.size(); ++i)
+      object.SetMember(std::move(stack[i].name), std::move(stack[i].value));
+    stack.resize(first);
+  }
+};
+
 namespace {
 
 class Parser {
@@ -150,9 +168,9 @@ class Parser {
   }
 
   std::unique_ptr<Value> ParseString() {
-    std::wstring text;
-    ReadStringBody(text);
-    return std::make_unique<String>(std::move(text));
+    scratch_.clear();
+    ReadStringBody(scratch_);
+    return std::make_unique<String>(std::wstring_view(scratch_));
   }
 
   static bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -212,6 +230,7 @@ class Parser {
     }
     ++pos_;
     auto array = std::make_unique<Array>();
+    const size_t first = elements_.size();
     SkipSpace();
     if (Peek() == L']') {
       ++pos_;
@@ -219,7 +238,7 @@ class Parser {
       while (pos_ < end_) {
         std::unique_ptr<Value> element = ParseValue();
         if (tooDeep_) return nullptr;
-        if (element) array->Push(std::move(element));
+        if (element) elements_.push_back(std::move(element));
         SkipSpace();
         const wchar_t c = Peek();
         if (c == L']') {
@@ -231,6 +250,7 @@ class Parser {
         SkipSpace();
       }
     }
+    ParserAccess::TakeElements(*array, elements_, first);
     --depth_;
     return array;
   }
@@ -242,21 +262,23 @@ class Parser {
     }
     ++pos_;
     auto object = std::make_unique<Object>();
+    const size_t first = members_.size();
     SkipSpace();
     if (Peek() == L'}') {
       ++pos_;
     } else {
-      std::wstring key;
       while (pos_ < end_) {
         if (*pos_ != L'"') break;
-        key.clear();
-        ReadStringBody(key);
+        scratch_.clear();
+        ReadStringBody(scratch_);
+        // Taken out of the scratch text now: the value below reuses it.
+        PooledString key(scratch_.data(), scratch_.size());
         SkipSpace();
         if (Peek() != L':') break;
         ++pos_;
         std::unique_ptr<Value> value = ParseValue();
         if (tooDeep_) return nullptr;
-        if (value) object->Set(key, std::move(value));
+        if (value) members_.push_back(Object::Member{std::move(key), std::move(value)});
         SkipSpace();
         const wchar_t c = Peek();
         if (c == L'}') {
@@ -268,6 +290,7 @@ class Parser {
         SkipSpace();
       }
     }
+    ParserAccess::TakeMembers(*object, members_, first);
     --depth_;
     return object;
   }
@@ -276,13 +299,22 @@ class Parser {
   const wchar_t* end_;
   int depth_ = 0;
   bool tooDeep_ = false;
+  std::vector<std::unique_ptr<Value>> elements_;
+  std::vector<Object::Member> members_;
+  // Reused for every string and key, so reading one costs no allocation of its own.
+  std::wstring scratch_;
 };
 
 }  // namespace
 
 std::unique_ptr<Value> Parse(const wchar_t* text, size_t length) {
   if (text == nullptr || length == 0) return nullptr;
-  return Parser(text, text + length).ParseRoot();
+  // A reply too large for the address space is an unreadable reply, not a crash.
+  try {
+    return Parser(text, text + length).ParseRoot();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::unique_ptr<Value> Parse(const std::wstring& text) { return Parse(text.data(), text.size()); }

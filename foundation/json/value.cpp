@@ -28,7 +28,7 @@ bool Double::GetDouble(double* out) const {
 
 bool String::GetString(std::wstring* out) const {
   if (out == nullptr) return false;
-  *out = value_;
+  out->assign(value_.data(), value_.size());
   return true;
 }
 

@@ -6,10 +6,19 @@
 // getters the same way in every file that uses them.
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "foundation/json/value_pool.h"
 
 namespace json {
+
+// Text kept inside the tree (string values and member keys); it reads as a
+// std::wstring_view.
+using PooledString =
+    std::basic_string<wchar_t, std::char_traits<wchar_t>, ValueBlockAllocator<wchar_t>>;
 
 class Array;
 class Object;
@@ -29,6 +38,11 @@ class Value {
   Value(const Value&) = delete;
   Value& operator=(const Value&) = delete;
   virtual ~Value() = default;
+
+  // Values live in small blocks of their own (value_pool.h); the virtual
+  // destructor hands the real size back on delete.
+  static void* operator new(size_t size) { return AllocateValueBlock(size); }
+  static void operator delete(void* block, size_t size) { FreeValueBlock(block, size); }
 
   // Each getter is false for a null out-pointer and for every other kind.
   virtual bool GetBool(bool* out) const { return false; }
@@ -90,13 +104,15 @@ class Double final : public Value {
 class String final : public Value {
  public:
   String() : Value(kString) {}
-  explicit String(std::wstring value) : Value(kString), value_(std::move(value)) {}
+  explicit String(std::wstring_view value) : Value(kString), value_(value) {}
+  explicit String(const std::wstring& value) : Value(kString), value_(value.data(), value.size()) {}
+  explicit String(const wchar_t* value) : String(std::wstring_view(value)) {}
   String(const wchar_t* text, size_t length) : Value(kString), value_(text, length) {}
   bool GetString(std::wstring* out) const override;
-  const std::wstring& value() const { return value_; }
+  std::wstring_view value() const { return value_; }
 
  private:
-  std::wstring value_;
+  PooledString value_;
 };
 
 }  // namespace json

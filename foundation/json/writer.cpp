@@ -14,7 +14,7 @@ const wchar_t kHexDigits[] = L"0123456789ABCDEF";
 
 bool NeedsEscape(wchar_t c) { return c < 32 || c == L'"' || c == L'\\' || c == L'<' || c == L'>'; }
 
-void AppendQuoted(const std::wstring& text, std::wstring& out) {
+void AppendQuoted(std::wstring_view text, std::wstring& out) {
   out.push_back(L'"');
   const wchar_t* p = text.data();
   const wchar_t* end = p + text.size();
@@ -139,7 +139,7 @@ class Writer {
       first = false;
       if (pretty_) AppendIndent(level + 1, out_);
       // Keys are escaped like any string, so a key with a quote stays readable.
-      AppendQuoted(member.key, out_);
+      AppendQuoted(member.key(), out_);
       if (pretty_)
         out_.append(L": ", 2);
       else

@@ -4,21 +4,11 @@
 #include "foundation/json/array.h"
 #include "foundation/json/object.h"
 #include "foundation/json/parser.h"
+#include "foundation/paths/path_util.h"
+#include "foundation/paths/program_paths.h"
 #include "foundation/text/text_file.h"
 
 namespace {
-
-// PROVISIONAL until the paths land.
-std::wstring LocaleFilePath(const std::wstring& folder, const wchar_t* file) {
-  wchar_t module[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, module, MAX_PATH);
-  std::wstring path(module);
-  path.resize(path.find_last_of(L'\\'));
-  return path + L"\\Locales\\" + folder + L"\\" + file;
-}
-bool FileExists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // Window and menu ids the program has.
 constexpr int kLastWindowId = 18;
@@ -99,8 +89,9 @@ void LanguagePack::Clear() {
 
 bool LanguagePack::Load(const std::wstring& folder) {
   Clear();
-  std::wstring text;
-  if (!ReadTextFile(LocaleFilePath(folder, L"lang.json"), text)) return false;
+  std::wstring dir, text;
+  if (!GetLocaleDir(folder, dir) || !ReadTextFile(CombinePath(dir, L"lang.json"), text))
+    return false;
   if (!Parse(text)) return false;
   folder_ = folder;
   return true;
@@ -263,8 +254,9 @@ std::wstring GetLocalizedMenuItemText(int menu_id, unsigned item_id, const wchar
 }
 
 bool HasLocalizedHelp() {
-  const std::wstring& folder = GetLanguagePack().GetFolder();
-  return !folder.empty() && FileExists(LocaleFilePath(folder, L"help.txt"));
+  std::wstring dir;
+  return GetLocaleDir(GetLanguagePack().GetFolder(), dir) &&
+         FileExists(CombinePath(dir, L"help.txt"));
 }
 
 bool LocalizeDialog(HWND dialog, int window_id) {

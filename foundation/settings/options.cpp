@@ -4,7 +4,8 @@
 
 #include "foundation/settings/options_json.h"
 #include "foundation/settings/options_keys.h"
-#include "foundation/settings/options_system.h"
+#include "foundation/paths/data_folder.h"
+#include "foundation/paths/path_util.h"
 #include "services/script/service_registry.h"
 #include "services/script/services_factory.h"
 
@@ -37,7 +38,7 @@ void Options::SetDefaults() {
 
 bool Options::Load() {
   std::wstring path;
-  if (!settings::OptionsFilePath(path)) {
+  if (!GetOptionsFilePath(path)) {
     SetDefaults();
     return false;
   }
@@ -46,13 +47,13 @@ bool Options::Load() {
 
 bool Options::Save() {
   std::wstring path;
-  return settings::OptionsFilePath(path) && SaveTo(path);
+  return GetOptionsFilePath(path) && SaveTo(path);
 }
 
 bool Options::LoadFrom(const std::wstring& path) {
   SetDefaults();
   keep_broken_file_ = false;
-  if (!settings::PathExists(path)) {
+  if (!FileExists(path)) {
     // First run: no list of exceptions was ever written, so an older
     // program's list is taken over.
     // SetDefaultExceptions(exceptions);
@@ -79,7 +80,7 @@ bool Options::SaveTo(const std::wstring& path) {
   if (keep_broken_file_) {
     if (!::MoveFileExW(path.c_str(), (path + kBrokenFileSuffix).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
-        settings::PathExists(path))
+        FileExists(path))
       return false;
     keep_broken_file_ = false;
   }

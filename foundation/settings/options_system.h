@@ -8,9 +8,6 @@
 
 namespace settings {
 
-bool OptionsFilePath(std::wstring& path);
-bool PathExists(const std::wstring& path);
-
 std::wstring DecodeStoredPassword(const std::wstring& stored);
 std::wstring EncodeStoredPassword(const std::wstring& password);
 

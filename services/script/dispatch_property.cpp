@@ -2,6 +2,18 @@
 
 namespace base {
 
+bool VariantToString(const VARIANT& value, std::wstring& text) {
+  text.clear();
+  if (value.vt == VT_BSTR) {
+    if (value.bstrVal) text.assign(value.bstrVal, ::SysStringLen(value.bstrVal));
+    return true;
+  }
+  platform::Variant converted;
+  if (FAILED(::VariantChangeType(converted.put(), const_cast<VARIANT*>(&value), 0, VT_BSTR)))
+    return false;
+  return VariantToString(*converted.get(), text);
+}
+
 bool GetDispatchProperty(IDispatch* object, const wchar_t* name, platform::Variant& value) {
   if (!object) return false;
   DISPID id = DISPID_UNKNOWN;

@@ -10,6 +10,9 @@
 
 namespace base {
 
+// A variant as text by the platform's conversion; false when it has none.
+bool VariantToString(const VARIANT& value, std::wstring& text);
+
 // False when the object has no property of that name.
 bool GetDispatchProperty(IDispatch* object, const wchar_t* name, platform::Variant& value);
 // The property as text (undefined gives the empty text).

@@ -15,30 +15,14 @@
 #include "services/script/active_script.h"
 #include "services/script/common_script.h"
 #include "services/script/dictionary_icon.h"
-#include "services/script/dispatch_property.h"
+#include "services/script/script_arguments.h"
+#include "services/script/service_objects.h"
 
 namespace {
 
 bool FolderExists(const std::wstring& path) {
   DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-struct ServiceHeader {
-  int id = 0;
-  std::wstring name;
-  std::wstring info;
-  int capabilities = 0;
-};
-
-// Every field must be present, the numbers convertible to integers.
-bool ReadServiceHeader(base::ActiveScript& script, ServiceHeader& header) {
-  platform::ComPtr<IDispatch> object;
-  if (!script.CallObject(L"serviceHeader", nullptr, 0, object) || !object) return false;
-  return base::GetIntProperty(object.get(), L"id", header.id) &&
-         base::GetStringProperty(object.get(), L"name", header.name) &&
-         base::GetStringProperty(object.get(), L"info", header.info) &&
-         base::GetIntProperty(object.get(), L"capabilities", header.capabilities);
 }
 
 void DeleteDictionaryFiles(ServiceId id) {
@@ -136,22 +120,23 @@ bool ServicesFactory::RegisterScriptService(const std::wstring& folder,
   if (!host.Load(GetCommonScriptText() + script, base::NamedItems())) return false;
   platform::Icon icon(LoadIconFromFile(folder + L"\\Service.ico"));
 
-  platform::Variant arguments[2] = {platform::Variant(GetOptions().preferred_domain),
-                                    platform::Variant(std::wstring(L"PreferredDomain"))};
-  VARIANT ignored;
-  ::VariantInit(&ignored);
-  VARIANT raw[2] = {*arguments[0].get(), *arguments[1].get()};
-  host.Call(L"addOption", raw, 2, &ignored);
-  ::VariantClear(&ignored);
+  base::ScriptArguments arguments;
+  arguments.Text(L"PreferredDomain").Text(GetOptions().preferred_domain);
+  platform::Variant ignored;
+  host.Call(L"addOption", arguments.get(), arguments.count(), ignored.put());
 
-  ServiceHeader header;
-  if (!ReadServiceHeader(host, header)) return false;
+  platform::ComPtr<IDispatch> object;
+  services::ServiceHeader header;
+  if (!host.CallObject(L"serviceHeader", nullptr, 0, object) || !object ||
+      !services::ReadServiceHeader(object.get(), header))
+    return false;
+  object.reset();
   host.Close();
 
   const ServiceId id = static_cast<ServiceId>(header.id);
-  auto info = std::make_unique<ServiceInfo>(
-      ServiceInfo::kScriptService, id, std::move(header.name), std::move(header.info),
-      static_cast<uint32_t>(header.capabilities), script, icon.release());
+  auto info = std::make_unique<ServiceInfo>(ServiceInfo::kScriptService, id, std::move(header.name),
+                                            std::move(header.info), header.capabilities, script,
+                                            icon.release());
   const ServiceInfo* record = info.get();
   platform::ExclusiveLock hold(lock_);
   if (InsertLocked(std::move(info)) != record) return false;

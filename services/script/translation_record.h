@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "foundation/languages/language_table.h"
+
 class TranslationRecord {
  public:
   void Clear();
@@ -13,10 +15,10 @@ class TranslationRecord {
 
   int serviceId = 0;
   std::wstring text;
-  // Language ids; 1 (Auto-Detect) when the language of the text is unknown.
-  int source = 0;
+  // Auto-Detect when the language of the text is unknown.
+  LanguageId source = kLanguageUnknown;
   std::wstring translation;
-  int target = 0;
+  LanguageId target = kLanguageUnknown;
   // Extra text from the service's responses, or the error marker.
   std::wstring data;
 };

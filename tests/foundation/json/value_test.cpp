@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/json/array.h"
 #include "foundation/json/object.h"
+#include "foundation/json/parser.h"
 #include "foundation/json/writer.h"
 
 namespace {
@@ -114,7 +117,7 @@ TEST(JsonValueTest, LargeObjectsKeepOrderAndFindEveryKey) {
     int32_t value = 0;
     ASSERT_TRUE(object.GetInt(L"k" + std::to_wstring(n), &value)) << n;
     EXPECT_EQ(value, n % 3 == 0 ? -n : n);
-    EXPECT_EQ(object.members()[n].key, L"k" + std::to_wstring(n));
+    EXPECT_EQ(object.members()[n].key(), L"k" + std::to_wstring(n));
   }
   EXPECT_EQ(object.Find(L"k1000"), nullptr);
 }
@@ -164,6 +167,29 @@ TEST(JsonValueTest, DestroysVeryDeepTreesWithoutRecursion) {
     root->Set(L"n", new json::Null);
   }
   SUCCEED();
+}
+
+// Values of every thread come from one shared store of small blocks.
+TEST(JsonValueTest, TreesAreBuiltAndFreedOnSeveralThreadsAtOnce) {
+  std::wstring text = L"[";
+  for (int i = 0; i < 2000; ++i)
+    text += L"{\"n\":" + std::to_wstring(i) + L",\"s\":\"a longer text than fits inline " +
+            std::to_wstring(i) + L"\"},";
+  text += L"]";
+  std::wstring expected;
+  json::WriteCompact(json::Parse(text).get(), expected);
+  std::atomic<int> mismatches{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int round = 0; round < 20; ++round) {
+        std::wstring written;
+        json::WriteCompact(json::Parse(text).get(), written);
+        if (written != expected) ++mismatches;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/codec/hex.h"
 #include "foundation/languages/keyboard_layouts.h"
 #include "foundation/languages/language_table.h"
+#include "foundation/paths/data_folder.h"
 #include "foundation/settings/options_keys.h"
 #include "foundation/text/text_file.h"
 #include "tests/support/fake_service_registry.h"
@@ -412,6 +413,17 @@ TEST_F(OptionsTest, UnsetOrBrokenPlacementsSaveAsEmptyText) {
   EXPECT_EQ(L"", popup);
   EXPECT_TRUE(general->GetString(L"WindowOptionsPlacement", &options));
   EXPECT_EQ(L"", options);
+}
+
+TEST_F(OptionsTest, LoadAndSaveUseTheDataFolder) {
+  SetDataDirForTesting(folder_.path());
+  options_.text_size = 33;
+  EXPECT_TRUE(options_.Save());
+  EXPECT_TRUE(loaded_.Load());
+  EXPECT_EQ(33, loaded_.text_size);
+  SetDataDirForTesting(L"");
+  std::wstring text;
+  EXPECT_TRUE(ReadTextFile(path(), text));
 }
 
 TEST_F(OptionsTest, MissingFileIsTheFirstRun) {

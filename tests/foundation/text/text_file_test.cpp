@@ -1,6 +1,7 @@
 #include "foundation/text/text_file.h"
 
 #include <windows.h>
+#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
@@ -147,8 +148,11 @@ TEST(TextFileTest, RefusesAFileTooLargeToHold) {
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  // Sparse where the file system allows it, so the test needs no disk space.
+  DWORD returned = 0;
+  ::DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
   LARGE_INTEGER size;
-  size.QuadPart = 5ll * 1024 * 1024 * 1024;  // sparse: nothing is written
+  size.QuadPart = 5ll * 1024 * 1024 * 1024;  // beyond 32 bits, so no truncated size passes
   ASSERT_TRUE(::SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
   ASSERT_TRUE(::SetEndOfFile(file));
   ::CloseHandle(file);
