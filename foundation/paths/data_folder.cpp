@@ -4,8 +4,10 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "foundation/image/image_file.h"
 #include "foundation/paths/path_util.h"
 #include "foundation/paths/program_paths.h"
+#include "foundation/system/icons.h"
 #include "foundation/system/registry.h"
 #include "foundation/system/windows_version.h"
 
@@ -151,6 +153,19 @@ bool GetDictionaryIndexDir(std::wstring& path) {
       !EnsureDirectory(folder))
     return false;
   path = std::move(folder);
+  return true;
+}
+
+bool GetDefaultDictionaryIconPath(std::wstring& path) {
+  // IDI_DICTIONARY_DEFAULT of the program's resources.
+  constexpr int kDictionaryIconId = 187;
+  std::wstring file;
+  if (!GetDictionariesDir(file) || !PathAppendString(file, L"Default.ico")) return false;
+  if (!FileExists(file)) {
+    HICON icon = LoadIconById(kDictionaryIconId, 16);
+    if (!icon || !SaveIconToFile(icon, file)) return false;
+  }
+  path = std::move(file);
   return true;
 }
 

@@ -32,6 +32,10 @@ bool GetDictionariesDir(std::wstring& path);
 // "Index" in "Dictionaries", created when missing.
 bool GetDictionaryIndexDir(std::wstring& path);
 
+// "Default.ico" in "Dictionaries", the icon of dictionaries without one of
+// their own; written from the program's icon when it is missing.
+bool GetDefaultDictionaryIconPath(std::wstring& path);
+
 // Stored dictionary paths name files in "Dictionaries" through a placeholder,
 // so that they survive a move of the data folder.
 extern const wchar_t kDictionariesPlaceholder[];

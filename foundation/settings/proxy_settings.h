@@ -2,15 +2,24 @@
 // transfer reads.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+enum ProxyMode : int32_t {
+  kProxySystem = 0,  // the system's proxy configuration
+  kProxyNone = 1,
+  kProxyManual = 2,
+  kProxyAutoDetect = 3,
+};
+
 struct ProxySettings {
-  // 0 system, 1 none, 2 manual, 3 automatic detection.
-  int mode = 1;
+  // A ProxyMode; kept as a plain number, as the settings file stores it.
+  int32_t mode = kProxyNone;
   std::wstring host;
-  int port = 80;
+  int32_t port = 80;
   std::wstring user;
+  // Plain text in memory only; the settings file holds the stored form.
   std::wstring password;
-  // 0 HTTP, 1 SOCKS4, 2 SOCKS5.
-  int scheme = 0;
+  // The proxy protocol number handed to the transfer library.
+  int32_t scheme = 0;
 };

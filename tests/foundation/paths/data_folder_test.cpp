@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/paths/path_util.h"
+#include "foundation/system/icons.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -92,6 +93,22 @@ TEST_F(DataFolderInTemp, FoldersAreCreatedWhenMissing) {
 
   EXPECT_EQ(L"{Dictionaries}\\a.xdxf", CollapseDictionariesPath(data_ + L"\\Dictionaries\\a.xdxf"));
   EXPECT_EQ(data_ + L"\\Dictionaries\\a.xdxf", ExpandDictionariesPath(L"{Dictionaries}\\a.xdxf"));
+}
+
+TEST_F(DataFolderInTemp, DefaultDictionaryIconIsWrittenOnce) {
+  std::wstring path;
+  ASSERT_TRUE(GetDefaultDictionaryIconPath(path));
+  EXPECT_EQ(data_ + L"\\Dictionaries\\Default.ico", path);
+  HICON icon = LoadIconFromFile(path);
+  ASSERT_NE(nullptr, icon);
+  ::DestroyIcon(icon);
+
+  // An icon already there is the user's and stays as it is.
+  ASSERT_TRUE(testing_support::WriteFileBytes(path, "mine"));
+  ASSERT_TRUE(GetDefaultDictionaryIconPath(path));
+  std::string bytes;
+  ASSERT_TRUE(testing_support::ReadFileBytes(path, bytes));
+  EXPECT_EQ("mine", bytes);
 }
 
 TEST_F(DataFolderInTemp, NoFolderNoPaths) {

@@ -1,0 +1,19 @@
+// The stored form of the proxy password in the settings file: protected for
+// the logged-on user by the system and written as hexadecimal text.
+#pragma once
+
+#include <string>
+
+#include "foundation/text/byte_array.h"
+
+// Empty for an empty password or when the system refuses to protect it.
+std::wstring EncodeStoredPassword(const std::wstring& password);
+
+// The password of a stored value. Values written by older versions, which
+// only masked the text, still read back; a protected value that this account
+// cannot unprotect gives an empty password. A value that is not hexadecimal
+// text is the password itself.
+std::wstring DecodeStoredPassword(const std::wstring& stored);
+
+// The older mask; applying it twice gives the bytes back.
+void ApplyLegacyPasswordMask(ByteArray& bytes);
