@@ -3,9 +3,14 @@
 # Quick when everything is already there.
 set -euo pipefail
 
+# Wine's own recommendations are wanted too (its fonts, and the 32-bit X
+# libraries its display driver loads at run time); the last lines name a few
+# of them so that a machine set up without recommendations is completed.
 need=(mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth
       libz-mingw-w64-dev imagemagick cmake ninja-build python3 rapidjson-dev
-      dpkg-dev)
+      dpkg-dev
+      fonts-wine libgnutls30:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
+      libxcursor1:i386 libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386)
 
 missing=()
 for p in "${need[@]}"; do
@@ -42,4 +47,4 @@ fi
 
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
-[ ${#missing[@]} -eq 0 ] || $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] || $SUDO apt-get install -y -q "${missing[@]}"
