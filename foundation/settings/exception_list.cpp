@@ -54,7 +54,8 @@ std::unique_ptr<json::Array> WritePairs(const std::vector<ExceptionEntry>& entri
 
 }  // namespace
 
-void ExceptionList::SetBuiltInEntries() {
+void ExceptionList::SetBuiltInDefaults() {
+  disabledMode_ = true;
   Clear();
   for (const wchar_t* windowClass : {L"SysListView32", L"SysTreeView32", L"ListBox", L"ScrollBar",
                                      L"ComboBox", L"msctls_hotkey32", L"ConsoleWindowClass"})
@@ -80,7 +81,7 @@ void ExceptionList::SetDefaults(const std::wstring& legacyFilePath) {
   disabledMode_ = true;
   if (!legacyFilePath.empty() && FileExists(legacyFilePath) && ImportLegacyFile(legacyFilePath))
     return;
-  SetBuiltInEntries();
+  SetBuiltInDefaults();
 }
 
 void ExceptionList::SetDefaults() {

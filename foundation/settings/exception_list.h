@@ -30,6 +30,8 @@ class ExceptionList {
   void SetDefaults();
   // The same with the older file at the path.
   void SetDefaults(const std::wstring& legacyFilePath);
+  // Disabled mode with the built-in entries only, whatever files exist.
+  void SetBuiltInDefaults();
 
   // False for two empty parts or an entry already in that list (exact match).
   bool Add(const std::wstring& program, const std::wstring& windowClass, bool mode);
@@ -66,7 +68,6 @@ class ExceptionList {
   std::vector<ExceptionEntry>& List(bool mode) { return mode ? disabled_ : enabled_; }
   // Reads the older file; false when it held no list.
   bool ImportLegacyFile(const std::wstring& path);
-  void SetBuiltInEntries();
 
   std::vector<ExceptionEntry> disabled_;
   std::vector<ExceptionEntry> enabled_;

@@ -81,6 +81,10 @@ class Options {
   void DeactivateDisabledServices();
   // Forgets a service that has gone (one occurrence in each list).
   void RemoveServiceFromLists(ServiceId id);
+  // The program of the browser that "DefaultBrowserId" names among the
+  // installed ones; empty (links go to the system) when there is none.
+  std::wstring GetDefaultBrowserPath() const;
+
   // True when every bit of the mask is set in the popup's icon bar setting.
   bool HasPopupIcons(int mask) const { return (popup_icons & mask) == mask; }
 

@@ -72,12 +72,10 @@ std::wstring BrowserList::GetProgramPath(const std::wstring& key) const {
 }
 
 BrowserList& GetBrowserList() {
-  static BrowserList* list = [] {
-    static BrowserList filled;
-    filled.Fill();
-    return &filled;
-  }();
-  return *list;
+  static BrowserList list;
+  static const bool filled = (list.Fill(), true);
+  (void)filled;
+  return list;
 }
 
 bool GetDefaultBrowserName(HKEY userRoot, HKEY machineRoot, std::wstring& name) {

@@ -237,6 +237,14 @@ TEST_F(LegacyFile, UnusableFileIsDeletedAndTheBuiltInListUsed) {
   ExceptionList list;
   list.SetDefaults(folder_.Child(L"missing.json"));
   EXPECT_EQ(kBuiltIn, Entries(list, true));
+
+  // The built-in list alone never looks at the older file.
+  ASSERT_TRUE(WriteTextFile(Path(), L"[[\"skype.exe\", \"\"]]"));
+  list.SetDisabledMode(false);
+  list.SetBuiltInDefaults();
+  EXPECT_TRUE(list.IsDisabledMode());
+  EXPECT_EQ(kBuiltIn, Entries(list, true));
+  EXPECT_TRUE(FileExists(Path()));
 }
 
 TEST_F(LegacyFile, FileThatCannotBeReadIsKept) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/settings/options.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -106,6 +107,19 @@ TEST_F(BrowserRegistry, DefaultBrowserFromUserThenMachine) {
   SetDefault(user_, L"Software\\Clients\\StartMenuInternet", L"UserChoice");
   ASSERT_TRUE(GetDefaultBrowserName(user_, machine_, name));
   EXPECT_EQ(L"UserChoice", name);
+}
+
+// Links go to the system unless the setting names an installed browser.
+TEST(DefaultBrowser, PathOnlyForAnInstalledBrowser) {
+  Options options;
+  options.default_browser_id.clear();
+  EXPECT_EQ(L"", options.GetDefaultBrowserPath());
+  options.default_browser_id = L"No Such Browser Key";
+  EXPECT_EQ(L"", options.GetDefaultBrowserPath());
+  for (const auto& [key, browser] : GetBrowserList().browsers()) {
+    options.default_browser_id = key;
+    EXPECT_EQ(browser.programPath, options.GetDefaultBrowserPath());
+  }
 }
 
 }  // namespace
