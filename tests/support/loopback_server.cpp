@@ -464,6 +464,11 @@ void LoopbackServer::AcceptLoop() {
     if (::select(0, &read, nullptr, nullptr, &slice) <= 0) continue;
     SOCKET client = ::accept(listener, nullptr, nullptr);
     if (client == INVALID_SOCKET) continue;
+    // Answers go out in several writes; without this, delayed acknowledgements
+    // stall every reply on a kept-alive connection.
+    BOOL noDelay = TRUE;
+    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+                 sizeof(noDelay));
     int id = ++accepted_;
     ++open_;
     std::lock_guard<std::mutex> lock(mutex_);
