@@ -7,8 +7,8 @@ ClipboardWindow::ClipboardWindow() {
   wc.hInstance = instance;
   wc.lpszClassName = kClipboardWindowClass;
   atom_ = ::RegisterClassExW(&wc);
-  hwnd_ = ::CreateWindowExW(0, kClipboardWindowClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE,
-                            nullptr, instance, nullptr);
+  hwnd_ = ::CreateWindowExW(0, kClipboardWindowClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            instance, nullptr);
 }
 
 ClipboardWindow::~ClipboardWindow() {

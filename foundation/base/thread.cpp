@@ -48,8 +48,8 @@ bool Thread::Join() {
   std::optional<WPARAM> quit;
   bool ended = false;
   for (;;) {
-    DWORD wait = ::MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT,
-                                               MWMO_INPUTAVAILABLE);
+    DWORD wait =
+        ::MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     if (wait == WAIT_OBJECT_0) {
       ended = true;
       break;

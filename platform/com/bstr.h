@@ -14,7 +14,8 @@ class Bstr {
   Bstr() = default;
   explicit Bstr(std::wstring_view text)
       : s_(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-  Bstr(const Bstr& other) : s_(other.s_ ? ::SysAllocStringLen(other.s_, other.length()) : nullptr) {}
+  Bstr(const Bstr& other)
+      : s_(other.s_ ? ::SysAllocStringLen(other.s_, other.length()) : nullptr) {}
   Bstr(Bstr&& other) noexcept : s_(std::exchange(other.s_, nullptr)) {}
   Bstr& operator=(Bstr other) {
     std::swap(s_, other.s_);

@@ -13,9 +13,9 @@ namespace wingui {
 
 template <class... Mixins, class Owner>
 bool ChainMixins(Owner& owner, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-  return (static_cast<Mixins&>(owner).ProcessWindowMessage(owner.hwnd(), msg, wparam, lparam,
-                                                           result) ||
-          ...);
+  return (
+      static_cast<Mixins&>(owner).ProcessWindowMessage(owner.hwnd(), msg, wparam, lparam, result) ||
+      ...);
 }
 
 }  // namespace wingui

@@ -27,9 +27,7 @@ class ModuleState {
     for (auto& [name, record] : classes_)
       if (record.atom) ::UnregisterClassW(MAKEINTATOM(record.atom), instance_);
   }
-  HINSTANCE instance() {
-    return instance_ ? instance_ : (instance_ = ::GetModuleHandleW(nullptr));
-  }
+  HINSTANCE instance() { return instance_ ? instance_ : (instance_ = ::GetModuleHandleW(nullptr)); }
   void set_instance(HINSTANCE instance) { instance_ = instance; }
   std::mutex mutex;
   std::map<std::wstring, ClassRecord> classes_;

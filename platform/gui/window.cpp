@@ -10,10 +10,9 @@ HWND Window::Create(const CreateArgs& args) {
   if (hwnd()) return nullptr;
   superProc_ = GetSuperclassProc(args.className);
   CreationHook hook(this);
-  HWND created = ::CreateWindowExW(args.exStyle, args.className, args.title, args.style, args.x,
-                                   args.y, args.width, args.height, args.parent,
-                                   reinterpret_cast<HMENU>(args.idOrMenu), GetModuleInstance(),
-                                   args.createParam);
+  HWND created = ::CreateWindowExW(
+      args.exStyle, args.className, args.title, args.style, args.x, args.y, args.width, args.height,
+      args.parent, reinterpret_cast<HMENU>(args.idOrMenu), GetModuleInstance(), args.createParam);
   return created;
 }
 

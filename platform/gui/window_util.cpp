@@ -60,7 +60,9 @@ bool Modify(HWND hwnd, int index, DWORD remove, DWORD add) {
 }
 }  // namespace
 
-bool ModifyStyle(HWND hwnd, DWORD remove, DWORD add) { return Modify(hwnd, GWL_STYLE, remove, add); }
+bool ModifyStyle(HWND hwnd, DWORD remove, DWORD add) {
+  return Modify(hwnd, GWL_STYLE, remove, add);
+}
 
 bool ModifyStyleEx(HWND hwnd, DWORD remove, DWORD add) {
   return Modify(hwnd, GWL_EXSTYLE, remove, add);

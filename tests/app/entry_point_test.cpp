@@ -8,6 +8,7 @@
 #include "app/application_window.h"
 #include "app/instance_mutex.h"
 #include "foundation/command_line.h"
+#include "tests/app/fake_first_instance.h"
 
 namespace {
 
@@ -70,38 +71,6 @@ TEST(EntryPointTest, CommandLineIsAvailableWhileTheEntryPointRuns) {
   EXPECT_FALSE(app::GetProcessCommandLine().HasOption(L"startup-show"));
 }
 
-// A stand-in for a running first instance: a window of the program's class.
-class FirstInstanceWindow {
- public:
-  FirstInstanceWindow() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = windows::kApplicationWindowClass;
-    ::RegisterClassW(&wc);
-    hwnd_ = ::CreateWindowExW(0, windows::kApplicationWindowClass, nullptr, 0, 0, 0, 0, 0, nullptr,
-                              nullptr, wc.hInstance, nullptr);
-  }
-  ~FirstInstanceWindow() {
-    ::DestroyWindow(hwnd_);
-    ::UnregisterClassW(windows::kApplicationWindowClass, ::GetModuleHandleW(nullptr));
-  }
-  // The WM_COMMAND wParams posted to the window.
-  std::vector<WPARAM> Commands() const {
-    std::vector<WPARAM> commands;
-    MSG msg;
-    while (::PeekMessageW(&msg, hwnd_, WM_COMMAND, WM_COMMAND, PM_REMOVE))
-      commands.push_back(msg.wParam);
-    return commands;
-  }
-
- private:
-  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return ::DefWindowProcW(h, m, w, l);
-  }
-  HWND hwnd_ = nullptr;
-};
-
 TEST(SingleInstanceTest, ActivationRules) {
   InstanceMutex first;
   InstanceMutex second;  // the mutex exists now
@@ -114,11 +83,11 @@ TEST(SingleInstanceTest, ActivationRules) {
   // No window yet: end without posting anything.
   EXPECT_TRUE(app::ActivateRunningInstance(plain, second));
 
-  FirstInstanceWindow running;
+  app_tests::FakeFirstInstance running(false, true);
   EXPECT_FALSE(app::ActivateRunningInstance(multiple, second));
-  EXPECT_TRUE(running.Commands().empty());
+  EXPECT_TRUE(running.PostedCommands().empty());
   EXPECT_TRUE(app::ActivateRunningInstance(plain, second));
-  EXPECT_EQ(running.Commands(), std::vector<WPARAM>{windows::kCommandShowMainWindow});
+  EXPECT_EQ(running.PostedCommands(), std::vector<WPARAM>{windows::kCommandShowMainWindow});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/application_window.h"
-#include "app/instance_mutex.h"
+#include "tests/app/fake_first_instance.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -42,8 +42,8 @@ class Process {
     for (;;) {
       DWORD elapsed = ::GetTickCount() - start;
       if (elapsed >= limitMs) return -1;
-      DWORD wait = ::MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, limitMs - elapsed,
-                                               QS_ALLINPUT);
+      DWORD wait =
+          ::MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, limitMs - elapsed, QS_ALLINPUT);
       if (wait == WAIT_OBJECT_0) break;
       MSG msg;
       while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
@@ -95,39 +95,8 @@ class Process {
   PROCESS_INFORMATION info_ = {};
 };
 
-// Stands in for a first instance: the mutex and a window of the program's class.
-class FakeFirstInstance {
- public:
-  explicit FakeFirstInstance(bool withWindow) {
-    if (!withWindow) return;
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = windows::kApplicationWindowClass;
-    ::RegisterClassW(&wc);
-    hwnd_ = ::CreateWindowExW(0, windows::kApplicationWindowClass, nullptr, 0, 0, 0, 0, 0, nullptr,
-                              nullptr, wc.hInstance, nullptr);
-  }
-  ~FakeFirstInstance() {
-    if (hwnd_) ::DestroyWindow(hwnd_);
-    ::UnregisterClassW(windows::kApplicationWindowClass, ::GetModuleHandleW(nullptr));
-  }
-  std::vector<WPARAM> PostedCommands() const {
-    std::vector<WPARAM> commands;
-    MSG msg;
-    while (::PeekMessageW(&msg, hwnd_, WM_COMMAND, WM_COMMAND, PM_REMOVE))
-      commands.push_back(msg.wParam);
-    return commands;
-  }
-
- private:
-  InstanceMutex mutex_;
-  HWND hwnd_ = nullptr;
-};
-
-
 TEST(ProcessTest, SecondStartAsksTheFirstToShowItsWindowAndExits) {
-  FakeFirstInstance first(true);
+  app_tests::FakeFirstInstance first(true, true);
   Process second(L"");
   ASSERT_TRUE(second.started());
   // No dispatch while waiting: the posted command stays in the queue.
@@ -139,7 +108,7 @@ TEST(ProcessTest, SecondStartAsksTheFirstToShowItsWindowAndExits) {
 }
 
 TEST(ProcessTest, SecondStartWhileTheFirstHasNoWindowExitsQuietly) {
-  FakeFirstInstance first(false);
+  app_tests::FakeFirstInstance first(true, false);
   Process second(L"/startup-show");
   ASSERT_TRUE(second.started());
   EXPECT_EQ(second.WaitForExit(), 0);
@@ -159,8 +128,8 @@ TEST(ProcessTest, RealSecondInstanceLeavesTheFirstRunningAndExitEndsIt) {
   ::PostMessageW(window, WM_COMMAND, windows::kCommandShowMainWindow, 0);
 
   DWORD_PTR answer = 0;
-  ASSERT_TRUE(::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, kStartLimitMs,
-                                    &answer));
+  ASSERT_TRUE(
+      ::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, kStartLimitMs, &answer));
   EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
   EXPECT_TRUE(first.running());
 

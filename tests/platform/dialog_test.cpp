@@ -97,8 +97,8 @@ TEST(DialogTest, ChildDialogFromAnInMemoryTemplate) {
   platform_tests::RecordingWindow parent;
   ASSERT_NE(parent.CreateTopLevel(), nullptr);
   TestDialog child;
-  HWND hwnd = child.CreateIndirect(parent.hwnd(),
-                                   reinterpret_cast<const DLGTEMPLATE*>(bytes.data()), 9);
+  HWND hwnd =
+      child.CreateIndirect(parent.hwnd(), reinterpret_cast<const DLGTEMPLATE*>(bytes.data()), 9);
   ASSERT_NE(hwnd, nullptr);
   EXPECT_EQ(::GetParent(hwnd), parent.hwnd());
   EXPECT_EQ(child.initParam, 9);

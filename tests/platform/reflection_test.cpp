@@ -41,9 +41,9 @@ class Parent : public platform_tests::RecordingWindow {
 TEST(ReflectionTest, ChildNotificationsReachTheChildObject) {
   Parent parent;
   ASSERT_NE(parent.CreateTopLevel(), nullptr);
-  HWND button = ::CreateWindowExW(0, L"Button", L"b", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20,
-                                  parent.hwnd(), reinterpret_cast<HMENU>(300),
-                                  ::GetModuleHandleW(nullptr), nullptr);
+  HWND button =
+      ::CreateWindowExW(0, L"Button", L"b", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent.hwnd(),
+                        reinterpret_cast<HMENU>(300), ::GetModuleHandleW(nullptr), nullptr);
   NotifyingButton object;
   ASSERT_TRUE(object.Attach(button));
 
@@ -66,9 +66,9 @@ TEST(ReflectionTest, ChildNotificationsReachTheChildObject) {
 TEST(ReflectionTest, NotificationsOfControlsWithoutObjectsAreLeftAlone) {
   Parent parent;
   ASSERT_NE(parent.CreateTopLevel(), nullptr);
-  HWND button = ::CreateWindowExW(0, L"Button", L"b", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20,
-                                  parent.hwnd(), reinterpret_cast<HMENU>(301),
-                                  ::GetModuleHandleW(nullptr), nullptr);
+  HWND button =
+      ::CreateWindowExW(0, L"Button", L"b", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent.hwnd(),
+                        reinterpret_cast<HMENU>(301), ::GetModuleHandleW(nullptr), nullptr);
   NMHDR header = {button, 301, static_cast<UINT>(NM_CLICK)};
   EXPECT_EQ(::SendMessageW(parent.hwnd(), WM_NOTIFY, 301, reinterpret_cast<LPARAM>(&header)), 0);
   parent.Destroy();

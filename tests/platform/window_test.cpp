@@ -73,7 +73,7 @@ class MixedWindow : public RecordingWindow,
  protected:
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
     if (wingui::ChainMixins<FirstMixin<MixedWindow>, SecondMixin<MixedWindow>>(*this, msg, wparam,
-                                                                              lparam, result))
+                                                                               lparam, result))
       return true;
     own.push_back(msg);
     return RecordingWindow::ProcessMessage(msg, wparam, lparam, result);

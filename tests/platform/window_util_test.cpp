@@ -36,8 +36,8 @@ TEST(WindowUtilTest, CenterWindowTreatsAnInvisibleOwnerAsNone) {
   platform_tests::RecordingWindow owner;
   ASSERT_NE(owner.CreateTopLevel(false), nullptr);
   ::SetWindowPos(owner.hwnd(), nullptr, 0, 0, 100, 100, SWP_NOZORDER | SWP_NOACTIVATE);
-  HWND popup = ::CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 200, 100, owner.hwnd(),
-                                 nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  HWND popup = ::CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 200, 100, owner.hwnd(), nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(wingui::CenterWindow(popup));
   MONITORINFO info = {sizeof(info)};
   ::GetMonitorInfoW(::MonitorFromWindow(popup, MONITOR_DEFAULTTONEAREST), &info);
