@@ -6,12 +6,22 @@
 #include "foundation/settings/options_keys.h"
 #include "foundation/paths/data_folder.h"
 #include "foundation/paths/path_util.h"
+#include "foundation/settings/exception_list.h"
 #include "services/script/service_registry.h"
 #include "services/script/services_factory.h"
 
 namespace {
 
 const wchar_t kBrokenFileSuffix[] = L".bad";
+
+// The older program kept its exceptions in a file of their own beside the
+// settings.
+std::wstring LegacyExceptionsPath(const std::wstring& options_path) {
+  size_t separator = options_path.find_last_of(L"\\/");
+  std::wstring folder =
+      separator == std::wstring::npos ? std::wstring() : options_path.substr(0, separator);
+  return CombinePath(folder, L"Exceptions.json");
+}
 
 // The group object a key lives in; null when the file has none.
 const json::Object* FindGroup(const json::Object& root, const settings::OptionKey& key) {
@@ -53,24 +63,26 @@ bool Options::Save() {
 bool Options::LoadFrom(const std::wstring& path) {
   SetDefaults();
   keep_broken_file_ = false;
+  settings::LoadContext context;
+  context.legacy_exceptions_path = LegacyExceptionsPath(path);
   if (!FileExists(path)) {
     // First run: no list of exceptions was ever written, so an older
     // program's list is taken over.
-    // SetDefaultExceptions(exceptions);
+    exceptions.SetDefaults(context.legacy_exceptions_path);
     return true;
   }
   std::unique_ptr<json::Value> root;
   const json::Object* object = nullptr;
   if (!ParseJsonFile(path, root) || !(object = AsObject(root.get()))) {
     keep_broken_file_ = true;
-    // SetDefaultExceptions(exceptions);
+    exceptions.SetDefaults(context.legacy_exceptions_path);
     return false;
   }
   size_t count;
   const settings::OptionKey* keys = settings::GetOptionKeys(count);
   for (size_t i = 0; i < count; ++i)
     if (const json::Object* group = FindGroup(*object, keys[i]))
-      keys[i].load(*this, *group, keys[i]);
+      keys[i].load(*this, *group, keys[i], context);
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "foundation/languages/language_table.h"
+#include "foundation/settings/exception_list.h"
+#include "foundation/settings/hot_key.h"
 #include "foundation/settings/proxy_settings.h"
 #include "services/script/service_info.h"
 
@@ -169,7 +171,7 @@ class Options {
   ProxySettings proxy;
 
   bool enable_hot_keys;
-  uint16_t hot_keys[kHotKeyCount];
+  HotKey hot_keys[kHotKeyCount];
 
   // Appearance.
   bool enable_window_style;
@@ -185,6 +187,8 @@ class Options {
   uint8_t transparency;
   int popup_window_frame_thickness;
   int popup_icons;
+
+  ExceptionList exceptions;
 
   // Advanced.
   std::wstring default_browser_id;

@@ -10,7 +10,7 @@
 #include "foundation/settings/id_list.h"
 #include "foundation/settings/options.h"
 #include "foundation/settings/options_json.h"
-#include "foundation/settings/options_system.h"
+#include "foundation/settings/proxy_password.h"
 #include "services/script/service_registry.h"
 
 namespace settings {
@@ -38,7 +38,8 @@ auto& Field(T& object) {
 
 constexpr OptionKey Key(const wchar_t* group, const wchar_t* name,
                         void (*reset)(Options&, const OptionKey&),
-                        void (*load)(Options&, const json::Object&, const OptionKey&),
+                        void (*load)(Options&, const json::Object&, const OptionKey&,
+                                     const LoadContext&),
                         ValuePtr (*save)(const Options&, const OptionKey&, const SaveContext&),
                         int value = 0, int low = 0, int high = 0, int fallback = 0) {
   return {group, name, reset, load, save, low, high, fallback, value};
@@ -49,7 +50,7 @@ template <auto... Ms>
 constexpr OptionKey Bool(const wchar_t* group, const wchar_t* name, bool value) {
   return Key(
       group, name, [](Options& o, const OptionKey& k) { Field<Ms...>(o) = k.value != 0; },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         ReadBool(g, k.name, Field<Ms...>(o));
       },
       [](const Options& o, const OptionKey&, const SaveContext&) {
@@ -63,7 +64,7 @@ template <auto... Ms>
 constexpr OptionKey Int(const wchar_t* group, const wchar_t* name, int value) {
   return Key(
       group, name, [](Options& o, const OptionKey& k) { Field<Ms...>(o) = k.value; },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         ReadInt(g, k.name, Field<Ms...>(o));
       },
       [](const Options& o, const OptionKey&, const SaveContext&) {
@@ -79,7 +80,7 @@ constexpr OptionKey Ranged(const wchar_t* group, const wchar_t* name, int value,
                            int fallback) {
   return Key(
       group, name, [](Options& o, const OptionKey& k) { Field<Ms...>(o) = k.value; },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         int read;
         if (ReadInt(g, k.name, read))
           Field<Ms...>(o) = read >= k.low && read <= k.high ? read : k.fallback;
@@ -96,7 +97,7 @@ constexpr OptionKey Clamped(const wchar_t* group, const wchar_t* name, int value
                             int high) {
   return Key(
       group, name, [](Options& o, const OptionKey& k) { Field<Ms...>(o) = k.value; },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         int read;
         if (ReadInt(g, k.name, read))
           Field<Ms...>(o) = read < k.low ? k.low : read > k.high ? k.high : read;
@@ -112,7 +113,7 @@ template <auto... Ms>
 constexpr OptionKey Text(const wchar_t* group, const wchar_t* name) {
   return Key(
       group, name, [](Options& o, const OptionKey&) { Field<Ms...>(o).clear(); },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         ReadText(g, k.name, Field<Ms...>(o));
       },
       [](const Options& o, const OptionKey&, const SaveContext&) {
@@ -146,7 +147,7 @@ constexpr OptionKey ActiveList(const wchar_t* name, ServiceId fallback) {
   return Key(
       L"General", name,
       [](Options& o, const OptionKey& k) { o.*M = {static_cast<ServiceId>(k.value)}; },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         const json::Array* array;
         if (!ReadArray(g, k.name, array)) return;
         ServiceIdList& ids = o.*M;
@@ -165,7 +166,7 @@ template <auto M>
 constexpr OptionKey DisabledList(const wchar_t* name) {
   return Key(
       nullptr, name, [](Options& o, const OptionKey&) { (o.*M).clear(); },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         const json::Array* array;
         if (ReadArray(g, k.name, array))
           ForEachInt(*array, [&](int id) { AddIdOnce(o.*M, static_cast<ServiceId>(id)); });
@@ -181,7 +182,7 @@ template <auto M, const ServiceId* Default, size_t Count>
 constexpr OptionKey OrderList(const wchar_t* name) {
   return Key(
       nullptr, name, [](Options& o, const OptionKey&) { (o.*M).assign(Default, Default + Count); },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         const json::Array* array;
         if (!ReadArray(g, k.name, array)) return;
         (o.*M).clear();
@@ -205,7 +206,7 @@ constexpr OptionKey Placement(const wchar_t* name) {
   return Key(
       L"General", name,
       [](Options& o, const OptionKey&) { std::memset(&(o.*M), 0, kPlacementSize); },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         std::wstring text;
         if (!ReadText(g, k.name, text)) return;
         WINDOWPLACEMENT placement;
@@ -224,13 +225,16 @@ template <int Index>
 constexpr OptionKey HotKeyValue(const wchar_t* name, int value) {
   return Key(
       L"HotKeys", name,
-      [](Options& o, const OptionKey& k) { o.hot_keys[Index] = static_cast<uint16_t>(k.value); },
-      [](Options& o, const json::Object& g, const OptionKey& k) {
+      [](Options& o, const OptionKey& k) {
+        o.hot_keys[Index].SetValue(static_cast<uint16_t>(k.value));
+      },
+      [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
         int read;
-        if (ReadInt(g, k.name, read)) o.hot_keys[Index] = static_cast<uint16_t>(read & 0xFFFF);
+        if (ReadInt(g, k.name, read))
+          o.hot_keys[Index].SetValue(static_cast<uint16_t>(read & 0xFFFF));
       },
       [](const Options& o, const OptionKey&, const SaveContext&) {
-        return MakeInt(o.hot_keys[Index]);
+        return MakeInt(o.hot_keys[Index].GetValue());
       },
       value);
 }
@@ -242,7 +246,7 @@ const OptionKey kLocaleFolderKey = Key(
     [](Options& o, const OptionKey&) {
       o.locale_folder_name = GetLanguageName(SystemUiLanguage());
     },
-    [](Options& o, const json::Object& g, const OptionKey& k) {
+    [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       if (HasMember(g, k.name)) {
         ReadText(g, k.name, o.locale_folder_name);
         return;
@@ -260,7 +264,7 @@ const OptionKey kLocaleFolderKey = Key(
 const OptionKey kLanguageFirstKey = Key(
     L"AutoDetection", L"LanguageFirst",
     [](Options& o, const OptionKey&) { DefaultLanguagePair(o.language_first, o.language_second); },
-    [](Options& o, const json::Object& g, const OptionKey&) {
+    [](Options& o, const json::Object& g, const OptionKey&, const LoadContext&) {
       ReadInt(g, L"LanguageFirst", o.language_first);
       ReadInt(g, L"LanguageSecond", o.language_second);
       if (!IsLanguage(o.language_first) || !IsLanguage(o.language_second))
@@ -272,7 +276,7 @@ const OptionKey kLanguageFirstKey = Key(
 
 const OptionKey kLanguageSecondKey = Key(
     L"AutoDetection", L"LanguageSecond", nullptr,
-    [](Options&, const json::Object&, const OptionKey&) {},
+    [](Options&, const json::Object&, const OptionKey&, const LoadContext&) {},
     [](const Options& o, const OptionKey&, const SaveContext&) {
       return MakeInt(o.language_second);
     });
@@ -280,7 +284,7 @@ const OptionKey kLanguageSecondKey = Key(
 const OptionKey kSpeechLanguageKey = Key(
     L"AutoDetection", L"LanguageSpeechRecognition",
     [](Options& o, const OptionKey&) { o.language_speech_recognition = o.language_first; },
-    [](Options& o, const json::Object& g, const OptionKey& k) {
+    [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       int read;
       if (ReadInt(g, k.name, read))
         o.language_speech_recognition = IsLanguage(read) ? read : o.language_first;
@@ -291,7 +295,7 @@ const OptionKey kSpeechLanguageKey = Key(
 
 const OptionKey kPasswordKey = Key(
     L"Proxy", L"Password", [](Options& o, const OptionKey&) { o.proxy.password.clear(); },
-    [](Options& o, const json::Object& g, const OptionKey& k) {
+    [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       std::wstring stored;
       if (ReadText(g, k.name, stored)) o.proxy.password = DecodeStoredPassword(stored);
     },
@@ -303,7 +307,7 @@ const OptionKey kPasswordKey = Key(
 const OptionKey kTransparencyKey = Key(
     L"Appearance", L"Transparency",
     [](Options& o, const OptionKey& k) { o.transparency = static_cast<uint8_t>(k.value); },
-    [](Options& o, const json::Object& g, const OptionKey& k) {
+    [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       int read;
       if (!ReadInt(g, k.name, read)) return;
       uint8_t alpha = static_cast<uint8_t>(read & 0xFF);
@@ -312,23 +316,23 @@ const OptionKey kTransparencyKey = Key(
     [](const Options& o, const OptionKey&, const SaveContext&) { return MakeInt(o.transparency); },
     217);
 
-#if 0
 // The exception list. The defaults are the built-in entries only; the older
 // "Exceptions.json" is imported just when the file holds no readable list,
 // so imported entries are never replaced by the built-in ones.
 const OptionKey kExceptionsKey = Key(
-    nullptr, L"Exceptions", [](Options& o, const OptionKey&) { SetBuiltInExceptions(o.exceptions); },
-    [](Options& o, const json::Object& root, const OptionKey& k) {
-      if (!ReadExceptions(root, k.name, o.exceptions)) SetDefaultExceptions(o.exceptions);
+    nullptr, L"Exceptions", [](Options& o, const OptionKey&) { o.exceptions.SetBuiltInDefaults(); },
+    [](Options& o, const json::Object& root, const OptionKey& k, const LoadContext& c) {
+      if (!o.exceptions.ReadJson(root.Find(k.name)))
+        o.exceptions.SetDefaults(c.legacy_exceptions_path);
     },
-    [](const Options& o, const OptionKey&, const SaveContext&) { return WriteExceptions(o.exceptions); });
-
-#endif
+    [](const Options& o, const OptionKey&, const SaveContext&) -> ValuePtr {
+      return o.exceptions.ToJson();
+    });
 
 const OptionKey kPreferredDomainKey = Key(
     L"Advanced", L"PreferredDomain",
     [](Options& o, const OptionKey&) { o.preferred_domain = L"com"; },
-    [](Options& o, const json::Object& g, const OptionKey& k) {
+    [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       if (HasMember(g, k.name))
         ReadText(g, k.name, o.preferred_domain);
       else
@@ -341,7 +345,7 @@ const OptionKey kPreferredDomainKey = Key(
 const OptionKey kDisabledLanguagesKey = Key(
     nullptr, L"DisabledLanguages",
     [](Options& o, const OptionKey&) { o.disabled_languages.clear(); },
-    [](Options& o, const json::Object& g, const OptionKey& k) {
+    [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       const json::Array* array;
       if (ReadArray(g, k.name, array)) ForEachInt(*array, [&](int id) { o.DisableLanguage(id); });
     },
@@ -360,7 +364,7 @@ const OptionKey kLanguagePairsKey = Key(
       o.language_pairs = {{o.language_first, o.language_second},
                           {o.language_second, o.language_first}};
     },
-    [](Options& o, const json::Object& g, const OptionKey& k) {
+    [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       const json::Array* array;
       if (!ReadArray(g, k.name, array)) return;
       o.language_pairs.clear();
@@ -382,7 +386,7 @@ const OptionKey kLanguagePairsKey = Key(
 const OptionKey kOfflineDictionariesKey = Key(
     nullptr, L"OfflineDictionaries",
     [](Options& o, const OptionKey&) { o.offline_dictionaries.clear(); },
-    [](Options& o, const json::Object& g, const OptionKey& k) {
+    [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       const json::Array* array;
       if (ReadArray(g, k.name, array))
         ForEachText(*array,
@@ -500,6 +504,8 @@ const OptionKey kKeys[] = {
     Ranged<&O::popup_window_frame_thickness>(L"Appearance", L"PopupWindowFrameThickness", 2, 0, 8,
                                              2),
     Int<&O::popup_icons>(L"Appearance", L"PopupIcons", 0x1E),
+
+    kExceptionsKey,
 
     Text<&O::default_browser_id>(L"Advanced", L"DefaultBrowserId"),
     Ranged<&O::copy_action>(L"Advanced", L"CopyAction", 0, 0, 1, 0),

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class Options;
 class ServiceRegistry;
@@ -23,6 +24,13 @@ struct SaveContext {
   const ServiceRegistry* registry = nullptr;
 };
 
+// What a load needs beyond the file's own values.
+struct LoadContext {
+  // The older program's list of exceptions, taken over when the file holds
+  // no readable one.
+  std::wstring legacy_exceptions_path;
+};
+
 struct OptionKey {
   // The group object the key lives in; null for a member of the root.
   const wchar_t* group;
@@ -31,7 +39,8 @@ struct OptionKey {
   void (*reset)(Options& options, const OptionKey& key);
   // Called for every key of a group that is present in the file, whether the
   // key itself is there or not.
-  void (*load)(Options& options, const json::Object& group, const OptionKey& key);
+  void (*load)(Options& options, const json::Object& group, const OptionKey& key,
+               const LoadContext& context);
   // The value to store under the key (owned by the caller).
   std::unique_ptr<json::Value> (*save)(const Options& options, const OptionKey& key,
                                        const SaveContext& context);

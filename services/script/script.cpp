@@ -15,10 +15,11 @@ namespace {
 
 constexpr ServiceId kDefaultServiceId = 1;
 
-constexpr int kKindTranslate = 1;
-constexpr int kKindDetect = 2;
-constexpr int kKindListen = 4;
-constexpr int kKindDictionary = 8;
+// A request's kind, as the scripts see it, is the capability it uses.
+constexpr int kKindTranslate = kCapabilityTranslate;
+constexpr int kKindDetect = kCapabilityDetect;
+constexpr int kKindListen = kCapabilityListen;
+constexpr int kKindDictionary = kCapabilityDictionary;
 
 constexpr int kMethodNone = 0;
 constexpr int kMethodGet = 1;

@@ -13,6 +13,7 @@
 #include "foundation/languages/keyboard_layouts.h"
 #include "foundation/languages/language_table.h"
 #include "foundation/paths/data_folder.h"
+#include "foundation/paths/path_util.h"
 #include "foundation/settings/options_keys.h"
 #include "foundation/text/text_file.h"
 #include "tests/support/fake_service_registry.h"
@@ -138,9 +139,9 @@ TEST_F(OptionsTest, WrittenValuesLoadByTheirRules) {
        }},
       {LR"({"HotKeys": {"HotKeyPopupWindow": 65617, "HotKeyHistory": -1}})",
        [](const Options& o) {
-         EXPECT_EQ(0x0051, o.hot_keys[kHotKeyPopupWindow]);
-         EXPECT_EQ(0xFFFF, o.hot_keys[kHotKeyHistory]);
-         EXPECT_EQ(0x0651, o.hot_keys[kHotKeyDictionary]);
+         EXPECT_EQ(0x0051, o.hot_keys[kHotKeyPopupWindow].GetValue());
+         EXPECT_EQ(0xFFFF, o.hot_keys[kHotKeyHistory].GetValue());
+         EXPECT_EQ(0x0651, o.hot_keys[kHotKeyDictionary].GetValue());
        }},
       {LR"({"General": {"ActiveServices": [0, 5, 5], "ActiveDictionaryServices": [0]}})",
        [](const Options& o) {
@@ -225,8 +226,8 @@ TEST_F(OptionsTest, DefaultsAreWhatAFreshObjectHolds) {
                                        {fresh.language_second, fresh.language_first}}),
             fresh.language_pairs);
   EXPECT_EQ(fresh.language_first, fresh.language_speech_recognition);
-  EXPECT_EQ(0x8200, fresh.hot_keys[kHotKeyMainWindow]);
-  EXPECT_EQ(0x0245, fresh.hot_keys[kHotKeyListenText]);
+  EXPECT_EQ(0x8200, fresh.hot_keys[kHotKeyMainWindow].GetValue());
+  EXPECT_EQ(0x0245, fresh.hot_keys[kHotKeyListenText].GetValue());
   EXPECT_EQ(217, fresh.transparency);
   EXPECT_EQ(0, fresh.proxy.mode);
   EXPECT_EQ(0, fresh.proxy.port);
@@ -301,8 +302,8 @@ TEST_F(OptionsTest, SaveAndLoadRoundTripEveryKey) {
   o.proxy.password = L"pa$$ wörd";
   o.proxy.scheme = 5;
   o.enable_hot_keys = false;
-  for (int i = 0; i < kHotKeyCount; ++i) o.hot_keys[i] = static_cast<uint16_t>(0x0241 + i);
-  o.hot_keys[kHotKeyMainWindow] = 0x8400;
+  for (int i = 0; i < kHotKeyCount; ++i) o.hot_keys[i].SetValue(static_cast<uint16_t>(0x0241 + i));
+  o.hot_keys[kHotKeyMainWindow].SetValue(0x8400);
   o.enable_window_style = true;
   o.theme_name = L"Dark";
   o.popup_auto_size = false;
@@ -316,6 +317,8 @@ TEST_F(OptionsTest, SaveAndLoadRoundTripEveryKey) {
   o.transparency = 200;
   o.popup_window_frame_thickness = 8;
   o.popup_icons = 0x3;
+  o.exceptions.SetDisabledMode(false);
+  o.exceptions.Add(L"notepad.exe", L"Edit", ExceptionList::kEnabled);
   o.default_browser_id = L"firefox.exe";
   o.copy_action = 1;
   o.layout_indicator = 2;
@@ -351,8 +354,12 @@ TEST_F(OptionsTest, SaveAndLoadRoundTripEveryKey) {
 
   ASSERT_TRUE(o.SaveTo(path()));
   ASSERT_TRUE(loaded_.LoadFrom(path()));
-  EXPECT_EQ(std::vector<std::wstring>(), DifferingKeys(o, loaded_));
+  // The protected password differs at every save; the password itself must not.
+  EXPECT_EQ(std::vector<std::wstring>({L"Password"}), DifferingKeys(o, loaded_));
   EXPECT_EQ(o.proxy.password, loaded_.proxy.password);
+  std::wstring text;
+  ASSERT_TRUE(ReadTextFile(path(), text));
+  EXPECT_EQ(std::wstring::npos, text.find(L"pa$$"));
 
   // The file is UTF-8 with a byte-order mark, pretty-printed.
   std::string bytes;
@@ -415,6 +422,42 @@ TEST_F(OptionsTest, UnsetOrBrokenPlacementsSaveAsEmptyText) {
   EXPECT_EQ(L"", options);
 }
 
+TEST_F(OptionsTest, OlderExceptionsFileIsTakenOverOnlyWithoutAList) {
+  const std::wstring legacy = folder_.Child(L"Exceptions.json");
+  const std::string legacy_list = "[[\"old.exe\", \"\"], [\"\", \"OldClass\"]]";
+  ASSERT_TRUE(testing_support::WriteFileBytes(legacy, legacy_list));
+
+  // The defaults never read it.
+  Options fresh;
+  fresh.SetDefaults();
+  EXPECT_TRUE(FileExists(legacy));
+
+  // A file with its own list keeps that list and leaves the older file alone.
+  WriteOptions(LR"({"Exceptions": {"DisabledMode": false, "Enabled": [["a.exe", "B"]]}})");
+  ASSERT_TRUE(loaded_.LoadFrom(path()));
+  EXPECT_FALSE(loaded_.exceptions.IsDisabledMode());
+  EXPECT_EQ(0, loaded_.exceptions.Find(L"a.exe", L"B", ExceptionList::kEnabled));
+  EXPECT_TRUE(FileExists(legacy));
+
+  // Without one the older list is taken over, and it survives a save.
+  WriteOptions(LR"({"Exceptions": [1], "General": {}})");
+  ASSERT_TRUE(loaded_.LoadFrom(path()));
+  EXPECT_FALSE(FileExists(legacy));
+  EXPECT_EQ(0, loaded_.exceptions.Find(L"old.exe", L"", ExceptionList::kDisabled));
+  EXPECT_EQ(1, loaded_.exceptions.Find(L"", L"OldClass", ExceptionList::kDisabled));
+  ASSERT_TRUE(loaded_.SaveTo(path()));
+  ASSERT_TRUE(options_.LoadFrom(path()));
+  EXPECT_EQ(2u, options_.exceptions.GetEntries(ExceptionList::kDisabled).size());
+  EXPECT_EQ(0, options_.exceptions.Find(L"old.exe", L"", ExceptionList::kDisabled));
+
+  // The first run takes it over as well.
+  ASSERT_TRUE(testing_support::WriteFileBytes(legacy, legacy_list));
+  ::DeleteFileW(path().c_str());
+  ASSERT_TRUE(loaded_.LoadFrom(path()));
+  EXPECT_EQ(0, loaded_.exceptions.Find(L"old.exe", L"", ExceptionList::kDisabled));
+  EXPECT_FALSE(FileExists(legacy));
+}
+
 TEST_F(OptionsTest, LoadAndSaveUseTheDataFolder) {
   SetDataDirForTesting(folder_.path());
   options_.text_size = 33;
@@ -464,7 +507,7 @@ TEST_F(OptionsTest, PartlyValidFileGivesItsValidParts) {
   EXPECT_EQ(L"", loaded_.font_name);
   EXPECT_EQ(217, loaded_.transparency);
   EXPECT_FALSE(loaded_.enable_hot_keys);
-  EXPECT_EQ(0x8200, loaded_.hot_keys[kHotKeyMainWindow]);
+  EXPECT_EQ(0x8200, loaded_.hot_keys[kHotKeyMainWindow].GetValue());
 }
 
 }  // namespace
