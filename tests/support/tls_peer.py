@@ -13,7 +13,9 @@ listens and removes it when it ends, so a test that finds no such file knows
 that there is no peer. Keys and certificates are made fresh in FOLDER on each
 start and are never kept in the source tree.
 
-Servers (all answer every request with 200 and a short text):
+Servers (all answer every request with 200 and a short text naming the
+method, the request target and the body's length; an absolute-form target is
+answered the same way, so each server also stands in for an HTTPS proxy):
     good       certificate for "localhost" signed by the test CA (ca.pem)
     untrusted  certificate for "localhost" signed by another root
                (other-ca.pem)

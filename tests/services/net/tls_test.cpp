@@ -68,7 +68,9 @@ TEST_F(TlsTest, OnlyAChainToTheTrustedRootForTheRightHostIsAccepted) {
       std::string body;
       EXPECT_EQ(Get(TlsPeer::Url(peer_.*c.server, L"/check"), pooled, body), c.accepted)
           << c.what << (pooled ? " (pooled)" : "");
-      if (c.accepted) EXPECT_EQ(body, "tls ok GET /check 0") << c.what;
+      if (c.accepted) {
+        EXPECT_EQ(body, "tls ok GET /check 0") << c.what;
+      }
     }
   }
 }
@@ -112,6 +114,35 @@ TEST_F(TlsTest, TunnelThroughAProxyKeepsVerification) {
   EXPECT_EQ(tunnels[0].kind, "CONNECT");
   EXPECT_EQ(tunnels[0].destination, "localhost:" + std::to_string(peer_.good));
   EXPECT_EQ(tunnels[1].destination, "localhost:" + std::to_string(peer_.wrongHost));
+}
+
+// With an HTTPS proxy the session to the proxy itself is checked against the
+// same roots and the proxy's own host name.
+TEST_F(TlsTest, HttpsProxyIsVerifiedToo) {
+  struct Case {
+    const char* what;
+    unsigned short TlsPeer::*proxy;
+    bool accepted;
+  } cases[] = {
+      {"proxy for localhost, signed by the trusted CA", &TlsPeer::good, true},
+      {"proxy signed by an untrusted root", &TlsPeer::untrusted, false},
+      {"proxy certificate for example.invalid", &TlsPeer::wrongHost, false},
+  };
+  for (const Case& c : cases) {
+    ProxySettings settings;
+    settings.mode = 2;
+    settings.host = L"localhost";
+    settings.port = peer_.*c.proxy;
+    settings.scheme = 2;  // libcurl's HTTPS proxy
+    SetProxySettings(settings);
+    // The peer answers an absolute-form request itself; the origin named in
+    // the URL is never contacted.
+    std::string body;
+    EXPECT_EQ(Get(L"http://localhost:9/via-proxy", false, body), c.accepted) << c.what;
+    if (c.accepted) {
+      EXPECT_EQ(body, "tls ok GET http://localhost:9/via-proxy 0");
+    }
+  }
 }
 
 }  // namespace
