@@ -159,10 +159,18 @@ def stop(folder):
             pid = int(f.read().strip())
     except (OSError, ValueError):
         return 0
+    # A pid file left by an earlier run may name a process that is no
+    # longer ours.
     try:
-        os.kill(pid, signal.SIGTERM)
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            ours = os.path.basename(__file__).encode() in f.read()
     except OSError:
-        pass
+        ours = False
+    if ours:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except OSError:
+            pass
     for _ in range(50):
         if not os.path.exists(os.path.join(folder, INFO)):
             break
