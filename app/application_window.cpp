@@ -9,6 +9,8 @@
 #include "foundation/window_messages.h"
 #include "services/net/proxy.h"
 #include "services/script/services_factory.h"
+#include "ui/theme/color_theme.h"
+#include "ui/theme/color_theme_file.h"
 
 namespace windows {
 namespace {
@@ -77,6 +79,7 @@ LRESULT ApplicationWindow::OnCreate(CREATESTRUCTW& create) {
   Options& options = GetOptions();
   options.Load();
   SetProxySettings(options.proxy);
+  ApplyColorTheme();
 
   LanguagePack& pack = GetLanguagePack();
   if (!pack.Load(options.locale_folder_name)) pack.Load(GetLanguageName(kLanguageEnglish));
@@ -88,6 +91,12 @@ LRESULT ApplicationWindow::OnCreate(CREATESTRUCTW& create) {
   worker_.SetOwner(hwnd());
   worker_.Start();
   return 0;
+}
+
+void ApplicationWindow::ApplyColorTheme() {
+  // No name or a file that fails keeps the built-in theme.
+  const Options& options = GetOptions();
+  theme::SetColorTheme(common::LoadColorThemeFile(options.theme_name), options.enable_window_style);
 }
 
 void ApplicationWindow::OnWorkerStatus(WPARAM code, LPARAM lparam) {

@@ -43,6 +43,7 @@ class ApplicationWindow : public wingui::Window {
   void OnFinalMessage(HWND hwnd) override;
 
  private:
+  void ApplyColorTheme();
   void OnWorkerStatus(WPARAM code, LPARAM lparam);
   void OnStartup();
   void OnInitializationFailed();
