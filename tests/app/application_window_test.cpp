@@ -11,6 +11,7 @@
 #include "foundation/paths/data_folder.h"
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
+#include "platform/win/unique_handle.h"
 #include "services/script/services_factory.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/test_paths.h"
@@ -24,6 +25,8 @@ struct TaskLog {
   std::atomic<bool> executed{false};
   std::atomic<bool> deleted{false};
   std::atomic<int> answers{-1};
+  // When set, the task holds the worker until it is signalled.
+  HANDLE release = nullptr;
 };
 
 // Reports to the popup through the application window.
@@ -32,6 +35,7 @@ class PopupReportTask : public windows::tasks::Task {
   PopupReportTask(HWND target, std::shared_ptr<TaskLog> log) : Task(target), log_(std::move(log)) {}
   ~PopupReportTask() override { log_->deleted = true; }
   void Execute(TranslationRecord&) override {
+    if (log_->release) ::WaitForSingleObject(log_->release, INFINITE);
     log_->answers = Notify(WM_TASK_POPUP_SINGLE, TASK_BEGIN) ? 0 : 1;
     log_->executed = true;
   }
@@ -95,11 +99,16 @@ TEST_F(ApplicationWindowTest, StartsTheWorkerRunsTasksAndSavesOnExit) {
   EXPECT_EQ(::SendMessageW(hwnd, WM_QUERY_IDLE, 0, 0), 1);
 
   // Two tasks in a row: the slot is taken when the second arrives.
+  platform::Handle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   auto first = std::make_shared<TaskLog>();
+  first->release = release.get();
   auto second = std::make_shared<TaskLog>();
   ::PostMessageW(hwnd, WM_RUN_TASK, reinterpret_cast<WPARAM>(new PopupReportTask(hwnd, first)), 0);
   ::PostMessageW(hwnd, WM_RUN_TASK, reinterpret_cast<WPARAM>(new PopupReportTask(hwnd, second)), 0);
-  ASSERT_TRUE(PumpUntil([&] { return first->deleted && second->deleted; }));
+  ASSERT_TRUE(PumpUntil([&] { return second->deleted.load(); }));
+  EXPECT_FALSE(first->deleted);
+  ::SetEvent(release.get());
+  ASSERT_TRUE(PumpUntil([&] { return first->deleted.load(); }));
   EXPECT_TRUE(first->executed);
   EXPECT_EQ(first->answers, 1) << "no popup yet: the report is answered stop";
   EXPECT_FALSE(second->executed);
