@@ -12,6 +12,7 @@
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
 #include "platform/win/unique_handle.h"
+#include "services/history/history.h"
 #include "services/script/services_factory.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/test_paths.h"
@@ -51,6 +52,7 @@ class ApplicationWindowTest : public ::testing::Test {
     GetServicesFactory().SetServicesFolderForTesting(testing_support::SourceFolder() +
                                                      L"\\tests\\app\\fixtures\\Services");
     GetOptions().SetDefaults();
+    GetHistory().Clear(false);
   }
   void TearDown() override {
     if (window_.IsWindow()) ::DestroyWindow(window_.hwnd());
@@ -58,6 +60,7 @@ class ApplicationWindowTest : public ::testing::Test {
     GetServicesFactory().SetServicesFolderForTesting(L"");
     SetDataDirForTesting(L"");
     GetOptions().SetDefaults();
+    GetHistory().Clear(false);
   }
   static void DropQuit() {
     MSG msg;
@@ -65,6 +68,33 @@ class ApplicationWindowTest : public ::testing::Test {
     }
   }
   std::wstring OptionsFile() const { return data_.Child(L"Options.json"); }
+  std::wstring HistoryFile() const { return data_.Child(L"History.json"); }
+  std::wstring DictionaryHistoryFile() const { return data_.Child(L"DictionaryHistory.json"); }
+  static bool Exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  void WriteHistoryEntry() {
+    History history;
+    TranslationRecord record;
+    record.serviceId = 1;
+    record.text = L"word";
+    record.source = 17;
+    record.target = 23;
+    record.translation = L"Wort";
+    ASSERT_TRUE(history.Add(&record));
+    ASSERT_TRUE(history.SaveTo(HistoryFile()));
+  }
+  void StartAndWaitForServices() {
+    ASSERT_TRUE(windows::ApplicationWindow::RegisterWindowClass());
+    ASSERT_TRUE(window_.Create());
+    ASSERT_TRUE(PumpUntil([&] { return window_.services_loaded(); }));
+  }
+  void ExitAndWaitForQuit() {
+    ::PostMessageW(window_.hwnd(), WM_COMMAND, windows::kCommandExit, 0);
+    WPARAM exitCode = 1;
+    ASSERT_TRUE(testing_support::PumpUntilQuit(exitCode));
+    EXPECT_EQ(exitCode, 0u);
+  }
 
   TempFolder data_;
   windows::ApplicationWindow window_;
@@ -79,10 +109,12 @@ TEST_F(ApplicationWindowTest, StartsTheWorkerRunsTasksAndSavesOnExit) {
     saved.active_dictionary_services = {2};
     ASSERT_TRUE(saved.SaveTo(OptionsFile()));
   }
+  WriteHistoryEntry();
   ASSERT_TRUE(windows::ApplicationWindow::RegisterWindowClass());
   ASSERT_TRUE(window_.Create());
   HWND hwnd = window_.hwnd();
   EXPECT_EQ(GetOptions().language_from, 21) << "the settings are read at creation";
+  EXPECT_EQ(GetHistory().GetCount(), 1u) << "and the history";
 
   // Offered while the services still load: deleted, nothing runs.
   auto early = std::make_shared<TaskLog>();
@@ -125,6 +157,27 @@ TEST_F(ApplicationWindowTest, StartsTheWorkerRunsTasksAndSavesOnExit) {
   EXPECT_EQ(written.active_dictionary_services, (ServiceIdList{2}));
   EXPECT_EQ(written.language_from, kLanguageAutoDetect);
   EXPECT_FALSE(GetServicesFactory().AreServicesLoaded()) << "unloaded when the worker ended";
+  History history;
+  ASSERT_TRUE(history.LoadFrom(HistoryFile()));
+  EXPECT_EQ(history.GetCount(), 1u);
+}
+
+TEST_F(ApplicationWindowTest, HistoryFilesGoAtExitWhenTheHistoryIsNotKept) {
+  for (bool enabled : {false, true}) {
+    Options saved;
+    saved.enable_history = enabled;
+    saved.clear_history_on_exit = enabled;
+    ASSERT_TRUE(saved.SaveTo(OptionsFile()));
+    WriteHistoryEntry();
+    ASSERT_TRUE(testing_support::WriteFileBytes(DictionaryHistoryFile(), "[]"));
+
+    StartAndWaitForServices();
+    ExitAndWaitForQuit();
+    EXPECT_FALSE(Exists(HistoryFile())) << enabled;
+    EXPECT_FALSE(Exists(DictionaryHistoryFile())) << enabled;
+    EXPECT_TRUE(Exists(OptionsFile())) << enabled;
+    GetHistory().Clear(false);
+  }
 }
 
 }  // namespace
