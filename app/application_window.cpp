@@ -1,10 +1,25 @@
 #include "app/application_window.h"
 
+#include "app/entry_point.h"
+#include "app/startup_decisions.h"
+#include "foundation/languages/language_table.h"
+#include "foundation/locale/language_pack.h"
+#include "foundation/paths/data_folder.h"
+#include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
+#include "services/net/proxy.h"
+#include "services/script/services_factory.h"
 
 namespace windows {
+namespace {
 
-ApplicationWindow::ApplicationWindow() = default;
+bool FileExists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+ApplicationWindow::ApplicationWindow() : historyCapacity_(kDefaultHistoryCapacity) {}
 
 ApplicationWindow::~ApplicationWindow() = default;
 
@@ -25,26 +40,110 @@ bool ApplicationWindow::Create() {
 }
 
 bool ApplicationWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-  if (msg == WM_WORKER_STATUS) {
-    OnWorkerStatus(wparam, lparam);
+  switch (msg) {
+    case WM_WORKER_STATUS:
+      OnWorkerStatus(wparam, lparam);
+      result = 0;
+      return true;
+    case WM_RUN_TASK:
+      // Ownership passes with the message; a refused task is deleted.
+      worker_.PostTask(std::unique_ptr<tasks::Task>(reinterpret_cast<tasks::Task*>(wparam)));
+      result = 0;
+      return true;
+    case WM_QUERY_IDLE:
+      result = worker_.IsIdle() ? 1 : 0;
+      return true;
+    case WM_TASK_MAIN_SINGLE:
+    case WM_TASK_MAIN_MULTI:
+    case WM_TASK_BACK_SINGLE:
+    case WM_TASK_BACK_MULTI:
+    case WM_TASK_POPUP_SINGLE:
+    case WM_TASK_POPUP_MULTI:
+    case WM_TASK_DICTIONARY:
+      result = RelayTaskNotification(msg, wparam);
+      return true;
+    default:
+      break;
+  }
+  if (taskbarCreatedMessage_ && msg == taskbarCreatedMessage_) {
+    UpdateTrayIcon();
     result = 0;
     return true;
   }
   return Window::ProcessMessage(msg, wparam, lparam, result);
 }
 
-LRESULT ApplicationWindow::OnCreate(CREATESTRUCTW& create) { return 0; }
+LRESULT ApplicationWindow::OnCreate(CREATESTRUCTW& create) {
+  Options& options = GetOptions();
+  options.Load();
+  SetProxySettings(options.proxy);
+
+  LanguagePack& pack = GetLanguagePack();
+  if (!pack.Load(options.locale_folder_name)) pack.Load(GetLanguageName(kLanguageEnglish));
+
+  historyCapacity_ = HistoryCapacityFromCommandLine(app::GetProcessCommandLine());
+
+  taskbarCreatedMessage_ = ::RegisterWindowMessageW(kTaskbarCreatedMessage);
+
+  worker_.SetOwner(hwnd());
+  worker_.Start();
+  return 0;
+}
 
 void ApplicationWindow::OnWorkerStatus(WPARAM code, LPARAM lparam) {
-  if (code == 0) OnStartup();
+  switch (code) {
+    case kWorkerServicesLoaded:
+      UpdateTrayIcon();
+      OnStartup();
+      break;
+    case kWorkerLoadingFailed:
+      OnInitializationFailed();
+      break;
+    case kWorkerIdleChanged:
+      EnableServiceBars(lparam != 0);
+      break;
+    case kWorkerShowBusy:
+      ShowBusyIndicator();
+      break;
+    case kWorkerHideBusy:
+      HideBusyIndicator();
+      break;
+    case kWorkerFirstTaskDone:
+      SetTimer(kUpdateCheckTimer, kUpdateCheckDelayMs);
+      break;
+    default:
+      break;
+  }
+}
+
+void ApplicationWindow::OnInitializationFailed() {
+  startupFailed_ = true;
+  HWND owner = ::GetActiveWindow();
+  UINT style = MB_OK | MB_ICONINFORMATION;
+  // A box without an owner would open behind the program in front.
+  if (!owner) style |= MB_TOPMOST | MB_SETFOREGROUND;
+  ::MessageBoxW(owner, InitializationErrorText().c_str(), kProgramCaption, style);
+  if (IsWindow()) ::DestroyWindow(hwnd());
 }
 
 void ApplicationWindow::OnStartup() {
+  Options& options = GetOptions();
+  ServicesFactory& factory = GetServicesFactory();
+  factory.SetActiveServices(options.active_services, kTranslationServices);
+  factory.SetActiveServices(options.active_dictionary_services, kDictionaryServices);
+  options.DeactivateDisabledServices();
+  ResetDisabledLanguages(options);
+
+  std::wstring optionsFile;
+  StartupShowFacts facts;
+  facts.firstRun = GetOptionsFilePath(optionsFile) && !FileExists(optionsFile);
+  facts.startupAction = options.main_window_startup_action;
+  facts.shownAtLastExit = options.main_window_show_on_load;
+  facts.showRequested = showMainWindowPending_;
   servicesLoaded_ = true;
-  if (showMainWindowPending_) {
-    showMainWindowPending_ = false;
-    ShowMainWindow();
-  }
+  showMainWindowPending_ = false;
+  if (ShouldShowMainWindowAtStartup(app::GetProcessCommandLine(), facts))
+    ShowMainWindow(facts.firstRun);
 }
 
 void ApplicationWindow::OnCommand(UINT code, UINT id, HWND control) {
@@ -53,9 +152,9 @@ void ApplicationWindow::OnCommand(UINT code, UINT id, HWND control) {
       Exit();
       break;
     case kCommandShowMainWindow:
-      // Obeyed only once the services are loaded.
+      // Obeyed only once the services are loaded; an earlier request waits.
       if (servicesLoaded_)
-        ShowMainWindow();
+        ShowMainWindow(false);
       else
         showMainWindowPending_ = true;
       break;
@@ -65,7 +164,33 @@ void ApplicationWindow::OnCommand(UINT code, UINT id, HWND control) {
   }
 }
 
-void ApplicationWindow::ShowMainWindow() {}
+void ApplicationWindow::OnTimer(UINT_PTR id) {
+  if (id == kUpdateCheckTimer) {
+    KillTimer(kUpdateCheckTimer);
+    return;
+  }
+  SetHandled(false);
+}
+
+LRESULT ApplicationWindow::RelayTaskNotification(UINT msg, WPARAM wparam) {
+  TaskWindowHandler* handler = nullptr;
+  switch (msg) {
+    case WM_TASK_POPUP_SINGLE:
+    case WM_TASK_POPUP_MULTI:
+      handler = PopupTaskHandler();
+      break;
+    case WM_TASK_DICTIONARY:
+      handler = DictionaryTaskHandler();
+      break;
+    default:
+      handler = MainWindowTaskHandler();
+      break;
+  }
+  if (!handler || !wparam) return 1;
+  // The result windows are not built yet; their handles come with them.
+  return HandleTaskNotification(handler, nullptr, hwnd(),
+                                *reinterpret_cast<const TaskNotification*>(wparam));
+}
 
 void ApplicationWindow::Exit() {
   SaveState();
@@ -73,7 +198,20 @@ void ApplicationWindow::Exit() {
   ::DestroyWindow(hwnd());
 }
 
-void ApplicationWindow::SaveState() {}
+void ApplicationWindow::SaveState() {
+  if (startupFailed_) return;
+  Options& options = GetOptions();
+  ServicesFactory& factory = GetServicesFactory();
+  // Before the services loaded the registry's lists are empty; the saved
+  // ones are kept then.
+  if (factory.AreServicesLoaded()) {
+    factory.GetActiveServices(options.active_services, kTranslationServices);
+    factory.GetActiveServices(options.active_dictionary_services, kDictionaryServices);
+  }
+  options.locale_folder_name = GetLanguagePack().GetFolder();
+  options.main_window_show_on_load = IsMainWindowVisible();
+  options.Save();
+}
 
 void ApplicationWindow::CloseAllWindows() {}
 
@@ -82,8 +220,36 @@ LRESULT ApplicationWindow::OnQueryEndSession(LPARAM reason) {
   return TRUE;
 }
 
-void ApplicationWindow::OnDestroy() {}
+void ApplicationWindow::OnDestroy() {
+  // Foreground tracking, the history autosaver, the layout indicator, raw
+  // mouse input and the hot keys stop here once they exist.
+  RemoveTrayIcon();
+}
 
-void ApplicationWindow::OnFinalMessage(HWND hwnd) { ::PostQuitMessage(0); }
+void ApplicationWindow::OnFinalMessage(HWND hwnd) {
+  // A task in progress finishes first; its sends are answered meanwhile.
+  worker_.Stop();
+  ::PostQuitMessage(0);
+}
+
+void ApplicationWindow::ShowMainWindow(bool withFirstRunHelp) {}
+
+bool ApplicationWindow::IsMainWindowVisible() const { return false; }
+
+void ApplicationWindow::UpdateTrayIcon() {}
+
+void ApplicationWindow::RemoveTrayIcon() {}
+
+void ApplicationWindow::ShowBusyIndicator() {}
+
+void ApplicationWindow::HideBusyIndicator() {}
+
+void ApplicationWindow::EnableServiceBars(bool enabled) {}
+
+TaskWindowHandler* ApplicationWindow::MainWindowTaskHandler() { return nullptr; }
+
+TaskWindowHandler* ApplicationWindow::PopupTaskHandler() { return nullptr; }
+
+TaskWindowHandler* ApplicationWindow::DictionaryTaskHandler() { return nullptr; }
 
 }  // namespace windows

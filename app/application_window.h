@@ -3,15 +3,22 @@
 // through window messages.
 #pragma once
 
+#include "app/worker/task_window_handler.h"
+#include "app/worker/worker_thread.h"
 #include "platform/gui/window.h"
 
 namespace windows {
 
 constexpr wchar_t kApplicationWindowClass[] = L"Verbalynx_ApplicationWindow";
+constexpr wchar_t kProgramCaption[] = L"Verbalynx";
 
 // Tray-menu commands, also sent by the main window's menu and a second instance.
 constexpr UINT kCommandExit = 32776;
 constexpr UINT kCommandShowMainWindow = 32777;
+
+// Timer armed after the worker's first task: the automatic update check.
+constexpr UINT_PTR kUpdateCheckTimer = 1010;
+constexpr UINT kUpdateCheckDelayMs = 5000;
 
 class ApplicationWindow : public wingui::Window {
  public:
@@ -24,11 +31,13 @@ class ApplicationWindow : public wingui::Window {
 
   bool services_loaded() const { return servicesLoaded_; }
   bool main_window_requested() const { return showMainWindowPending_; }
+  int history_capacity() const { return historyCapacity_; }
 
  protected:
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
   LRESULT OnCreate(CREATESTRUCTW& create) override;
   void OnCommand(UINT code, UINT id, HWND control) override;
+  void OnTimer(UINT_PTR id) override;
   LRESULT OnQueryEndSession(LPARAM reason) override;
   void OnDestroy() override;
   void OnFinalMessage(HWND hwnd) override;
@@ -36,12 +45,31 @@ class ApplicationWindow : public wingui::Window {
  private:
   void OnWorkerStatus(WPARAM code, LPARAM lparam);
   void OnStartup();
+  void OnInitializationFailed();
   void Exit();
   void SaveState();
   void CloseAllWindows();
-  void ShowMainWindow();
+  LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
+  // Hooks for the windows and the tray icon that are not built yet; each
+  // does nothing until its window exists.
+  void ShowMainWindow(bool withFirstRunHelp);
+  bool IsMainWindowVisible() const;
+  void UpdateTrayIcon();
+  void RemoveTrayIcon();
+  void ShowBusyIndicator();
+  void HideBusyIndicator();
+  void EnableServiceBars(bool enabled);
+  TaskWindowHandler* MainWindowTaskHandler();
+  TaskWindowHandler* PopupTaskHandler();
+  TaskWindowHandler* DictionaryTaskHandler();
+
+  WorkerThread worker_;
+  UINT taskbarCreatedMessage_ = 0;
+  int historyCapacity_;
   bool servicesLoaded_ = false;
+  // Set when the services failed to load: nothing is saved from then on.
+  bool startupFailed_ = false;
   // A show request that came before the services were loaded.
   bool showMainWindowPending_ = false;
 };

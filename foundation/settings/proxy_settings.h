@@ -20,6 +20,7 @@ struct ProxySettings {
   std::wstring user;
   // Plain text in memory only; the settings file holds the stored form.
   std::wstring password;
-  // The proxy protocol number handed to the transfer library.
+  // libcurl's proxy type as it stands (CURLOPT_PROXYTYPE): 0 HTTP, 4 SOCKS4,
+  // 5 SOCKS5.
   int32_t scheme = 0;
 };

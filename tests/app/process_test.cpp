@@ -1,5 +1,6 @@
-// The program started as real processes: the single-instance rule, several
-// instances on request, and the exit command.
+// The program started as real processes from a scratch copy of its folder:
+// the single-instance rule, several instances on request, the exit command
+// and a start whose services fail to load.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "app/application_window.h"
 #include "tests/app/fake_first_instance.h"
+#include "tests/app/program_copy.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -17,8 +19,8 @@ constexpr DWORD kStartLimitMs = 60000;
 
 class Process {
  public:
-  explicit Process(const std::wstring& arguments) {
-    std::wstring exe = testing_support::ProgramFolder() + L"\\Verbalynx.exe";
+  Process(const app_tests::ProgramCopy& program, const std::wstring& arguments) {
+    const std::wstring exe = program.exe();
     std::wstring command = L"\"" + exe + L"\" " + arguments;
     STARTUPINFOW startup = {sizeof(startup)};
     if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -61,43 +63,81 @@ class Process {
 
   // The process's application window once it exists, or null after the limit.
   HWND WaitForApplicationWindow() {
-    DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < kStartLimitMs && running()) {
-      if (HWND window = FindOwnWindow()) return window;
-      ::Sleep(50);
-    }
-    return nullptr;
+    return WaitForWindow(windows::kApplicationWindowClass, nullptr);
   }
+  // A message box of the process with the caption, or null after the limit.
+  HWND WaitForMessageBox(const wchar_t* caption) { return WaitForWindow(L"#32770", caption); }
 
  private:
   struct Search {
     DWORD pid;
+    const wchar_t* className;
+    const wchar_t* caption;
     HWND found;
   };
   static BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
     auto* s = reinterpret_cast<Search*>(param);
     DWORD pid = 0;
     ::GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != s->pid) return TRUE;
     wchar_t name[64] = {};
     ::GetClassNameW(hwnd, name, 64);
-    if (pid == s->pid && std::wstring(name) == windows::kApplicationWindowClass) {
-      s->found = hwnd;
-      return FALSE;
+    if (::lstrcmpiW(name, s->className) != 0) return TRUE;
+    if (s->caption) {
+      wchar_t text[64] = {};
+      ::GetWindowTextW(hwnd, text, 64);
+      if (std::wstring(text) != s->caption) return TRUE;
     }
-    return TRUE;
+    s->found = hwnd;
+    return FALSE;
   }
-  HWND FindOwnWindow() const {
-    Search search = {info_.dwProcessId, nullptr};
-    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+  HWND WaitForWindow(const wchar_t* className, const wchar_t* caption) {
+    DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < kStartLimitMs && running()) {
+      Search search = {info_.dwProcessId, className, caption, nullptr};
+      ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+      if (search.found) return search.found;
+      ::Sleep(50);
+    }
+    return nullptr;
   }
 
   PROCESS_INFORMATION info_ = {};
 };
 
-TEST(ProcessTest, SecondStartAsksTheFirstToShowItsWindowAndExits) {
+bool Exists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Whether a child of the window shows a text that begins so (the message of
+// a box; its control id differs between systems).
+struct TextSearch {
+  std::wstring prefix;
+  bool found = false;
+};
+BOOL CALLBACK MatchChildText(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<TextSearch*>(param);
+  wchar_t text[512] = {};
+  ::GetWindowTextW(hwnd, text, 512);
+  if (std::wstring(text).rfind(search->prefix, 0) == 0) search->found = true;
+  return !search->found;
+}
+bool HasTextStartingWith(HWND window, const std::wstring& prefix) {
+  TextSearch search{prefix};
+  ::EnumChildWindows(window, MatchChildText, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Every start runs from a copy whose services load.
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(program_.ok()); }
+  app_tests::ProgramCopy program_;
+};
+
+TEST_F(ProcessTest, SecondStartAsksTheFirstToShowItsWindowAndExits) {
   app_tests::FakeFirstInstance first(true, true);
-  Process second(L"");
+  Process second(program_, L"");
   ASSERT_TRUE(second.started());
   // No dispatch while waiting: the posted command stays in the queue.
   DWORD start = ::GetTickCount();
@@ -107,21 +147,21 @@ TEST(ProcessTest, SecondStartAsksTheFirstToShowItsWindowAndExits) {
   EXPECT_EQ(first.PostedCommands(), std::vector<WPARAM>{windows::kCommandShowMainWindow});
 }
 
-TEST(ProcessTest, SecondStartWhileTheFirstHasNoWindowExitsQuietly) {
+TEST_F(ProcessTest, SecondStartWhileTheFirstHasNoWindowExitsQuietly) {
   app_tests::FakeFirstInstance first(true, false);
-  Process second(L"/startup-show");
+  Process second(program_, L"/startup-show");
   ASSERT_TRUE(second.started());
   EXPECT_EQ(second.WaitForExit(), 0);
 }
 
-TEST(ProcessTest, RealSecondInstanceLeavesTheFirstRunningAndExitEndsIt) {
-  Process first(L"");
+TEST_F(ProcessTest, RealSecondInstanceLeavesTheFirstRunningAndExitEndsIt) {
+  Process first(program_, L"");
   ASSERT_TRUE(first.started());
   HWND window = first.WaitForApplicationWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(::IsWindowVisible(window));
 
-  Process second(L"");
+  Process second(program_, L"");
   EXPECT_EQ(second.WaitForExit(), 0);
   EXPECT_TRUE(first.running());
   // A show request before the services are loaded is kept, not fatal.
@@ -132,17 +172,18 @@ TEST(ProcessTest, RealSecondInstanceLeavesTheFirstRunningAndExitEndsIt) {
       ::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, kStartLimitMs, &answer));
   EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
   EXPECT_TRUE(first.running());
+  EXPECT_TRUE(Exists(program_.OptionsFile()));
 
   ::PostMessageW(window, WM_COMMAND, windows::kCommandExit, 0);
   EXPECT_EQ(first.WaitForExit(), 0);
 }
 
-TEST(ProcessTest, AllowMultipleInstancesRunsTwo) {
-  Process first(L"");
+TEST_F(ProcessTest, AllowMultipleInstancesRunsTwo) {
+  Process first(program_, L"");
   ASSERT_TRUE(first.started());
   HWND firstWindow = first.WaitForApplicationWindow();
   ASSERT_NE(firstWindow, nullptr);
-  Process second(L"--Allow-Multiple-Instances");
+  Process second(program_, L"--Allow-Multiple-Instances");
   HWND secondWindow = second.WaitForApplicationWindow();
   ASSERT_NE(secondWindow, nullptr);
   EXPECT_NE(firstWindow, secondWindow);
@@ -152,6 +193,21 @@ TEST(ProcessTest, AllowMultipleInstancesRunsTwo) {
   ::PostMessageW(firstWindow, WM_COMMAND, windows::kCommandExit, 0);
   EXPECT_EQ(second.WaitForExit(), 0);
   EXPECT_EQ(first.WaitForExit(), 0);
+}
+
+TEST(ProcessStartTest, ServicesThatFailToLoadEndTheProgramAfterAMessage) {
+  app_tests::ProgramCopy program(L"");
+  ASSERT_TRUE(program.ok());
+  Process process(program, L"");
+  ASSERT_TRUE(process.started());
+  HWND box = process.WaitForMessageBox(windows::kProgramCaption);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(process.running());
+  EXPECT_TRUE(HasTextStartingWith(
+      box, L"Verbalynx initialization error. The program will be closed.\n\nhttp"));
+  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(process.WaitForExit(), 0);
+  EXPECT_FALSE(Exists(program.OptionsFile()));
 }
 
 }  // namespace

@@ -280,9 +280,18 @@ bool ParseLoopbackDestination(const std::string& hostPort, sockaddr_in& address)
   return port > 0;
 }
 
+void SetNoDelay(SOCKET s) {
+  BOOL noDelay = TRUE;
+  ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+               sizeof(noDelay));
+}
+
 SOCKET ConnectTo(const sockaddr_in& address) {
   SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) return s;
+  // The proxy relays whatever arrives as it comes (a TLS handshake in small
+  // flights among it), so no write may wait for an acknowledgement.
+  SetNoDelay(s);
   if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
     ::closesocket(s);
     return INVALID_SOCKET;
@@ -464,11 +473,9 @@ void LoopbackServer::AcceptLoop() {
     if (::select(0, &read, nullptr, nullptr, &slice) <= 0) continue;
     SOCKET client = ::accept(listener, nullptr, nullptr);
     if (client == INVALID_SOCKET) continue;
-    // Answers go out in several writes; without this, delayed acknowledgements
-    // stall every reply on a kept-alive connection.
-    BOOL noDelay = TRUE;
-    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
-                 sizeof(noDelay));
+    // Chunked and streamed answers go out in several writes; without this,
+    // delayed acknowledgements stall them on a kept-alive connection.
+    SetNoDelay(client);
     int id = ++accepted_;
     ++open_;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -723,6 +730,11 @@ void LoopbackServer::Serve(uintptr_t rawSocket, int id) {
         close = true;
       }
       text += "\r\n";
+      // Head and body in one write: a reply split over two small writes
+      // waits for the peer's delayed acknowledgement on a kept-alive
+      // connection.
+      const bool whole = !head && !chunked;
+      if (whole) text += response.body;
       bool ok = connection.Send(text);
       if (ok && !head && chunked) {
         std::vector<std::string> chunks = response.chunks;
@@ -737,8 +749,6 @@ void LoopbackServer::Serve(uintptr_t rawSocket, int id) {
           ok = connection.Send(size + chunks[i] + "\r\n");
         }
         if (ok) ok = connection.Send("0\r\n\r\n");
-      } else if (ok && !head) {
-        ok = connection.Send(response.body);
       }
       if (!ok || close) break;
     }

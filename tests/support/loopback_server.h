@@ -2,7 +2,8 @@
 // system picks, answers from routes the test sets up, records every request
 // exactly as it arrived and stops by itself after a bounded time. In proxy
 // mode it is a forward proxy (absolute-form requests, CONNECT, SOCKS4 and
-// SOCKS5) to other servers on 127.0.0.1 only.
+// SOCKS5) to other servers on 127.0.0.1 only. HTTPS peers are in tls_peer.h:
+// Wine's Schannel cannot take the server side of a handshake.
 #pragma once
 
 #include <windows.h>

@@ -8,7 +8,6 @@
 #include <string>
 
 namespace testing_support {
-namespace {
 
 // The test runner hands folders over as environment variables in the host's
 // form; a path that starts with "/" is reached through Wine's Z: drive.
@@ -23,8 +22,6 @@ std::wstring FolderFromEnvironment(const wchar_t* name) {
   while (!path.empty() && path.back() == L'\\') path.pop_back();
   return path;
 }
-
-}  // namespace
 
 std::wstring ProgramFolder() { return FolderFromEnvironment(L"VERBALYNX_BIN_DIR"); }
 

@@ -6,6 +6,10 @@
 
 namespace testing_support {
 
+// A folder named by an environment variable of the test run, as a Windows
+// path; empty when the variable is not set.
+std::wstring FolderFromEnvironment(const wchar_t* name);
+
 // The folder of Verbalynx.exe and the files shipped beside it.
 std::wstring ProgramFolder();
 // The checked-out source tree (fixtures live under tests/).

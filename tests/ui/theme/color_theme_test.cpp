@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "tests/ui/theme/fake_system_colors.h"
+
 namespace {
 
 using theme::ButtonColors;
@@ -13,34 +15,11 @@ using theme::ColorTheme;
 using theme::DefaultColorTheme;
 using theme::kNoColor;
 
-// System colours no real system uses, so nothing the machine reports can
-// slip into an expected value.
-COLORREF g_face = 0xF4F0EC;  // light: luminance above 228
-
-COLORREF FakeSystemColor(int index) {
-  switch (index) {
-    case COLOR_BTNFACE:
-      return g_face;
-    case COLOR_BTNHIGHLIGHT:
-      return 0xFBFAF9;
-    case COLOR_3DDKSHADOW:
-      return 0x203040;
-    case COLOR_WINDOWTEXT:
-      return 0x010203;
-    case COLOR_GRAYTEXT:
-      return 0x7A7B7C;
-    case COLOR_WINDOW:
-      return 0xFEFDFC;
-    case COLOR_BTNTEXT:
-      return 0x040506;
-    default:
-      return 0x00FF00;
-  }
-}
+using namespace fake_colors;
 
 class FakeColors : public testing::Test {
  protected:
-  void TearDown() override { g_face = 0xF4F0EC; }
+  void TearDown() override { g_face = kLightFace; }
   theme::ScopedSystemColors colors_{&FakeSystemColor};
 };
 

@@ -1,0 +1,10 @@
+// Addresses of the program's own web pages.
+#pragma once
+
+namespace app {
+
+// Named in the initialization error, so a user whose services fail to load
+// knows where to look.
+constexpr wchar_t kHelpPageUrl[] = L"https://www.verbalynx.com/help/";
+
+}  // namespace app
