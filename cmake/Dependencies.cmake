@@ -18,4 +18,5 @@ set_target_properties(deps_flac PROPERTIES
 # The system libraries the program links.
 set(VERBALYNX_SYSTEM_LIBS
   comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid user32 gdi32 gdiplus
-  msimg32 winhttp psapi advapi32 crypt32 imm32 version winmm oleacc uxtheme)
+  msimg32 winhttp psapi advapi32 crypt32 imm32 version winmm oleacc uxtheme
+  msacm32 mfplat mfreadwrite mfuuid propsys)

@@ -10,21 +10,6 @@
 
 namespace {
 
-const wchar_t* MimeTypeOf(int format) {
-  switch (format) {
-    case kImageJpeg:
-      return L"image/jpeg";
-    case kImageGif:
-      return L"image/gif";
-    case kImageTiff:
-      return L"image/tiff";
-    case kImagePng:
-      return L"image/png";
-    default:
-      return L"image/bmp";
-  }
-}
-
 void Append(std::vector<uint8_t>& out, const void* data, size_t size) {
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   out.insert(out.end(), bytes, bytes + size);
@@ -126,6 +111,21 @@ bool SaveIconToFile(HICON icon, const std::wstring& path) {
   return WriteFileBytes(path, file.data(), file.size());
 }
 
+const wchar_t* GetImageMimeType(int format) {
+  switch (format) {
+    case kImageJpeg:
+      return L"image/jpeg";
+    case kImageGif:
+      return L"image/gif";
+    case kImageTiff:
+      return L"image/tiff";
+    case kImagePng:
+      return L"image/png";
+    default:
+      return L"image/bmp";
+  }
+}
+
 bool GetEncoderClsid(const std::wstring& mimeType, CLSID* clsid) {
   if (clsid == nullptr) return false;
   UINT count = 0, size = 0;
@@ -145,7 +145,7 @@ bool GetEncoderClsid(const std::wstring& mimeType, CLSID* clsid) {
 bool SaveBitmapToFile(int format, HBITMAP bitmap, const std::wstring& path) {
   if (bitmap == nullptr || !GetGdiplusSession().ok()) return false;
   CLSID encoder;
-  if (!GetEncoderClsid(MimeTypeOf(format), &encoder)) return false;
+  if (!GetEncoderClsid(GetImageMimeType(format), &encoder)) return false;
   Gdiplus::Bitmap image(bitmap, nullptr);
   if (image.GetLastStatus() != Gdiplus::Ok) return false;
   if (format == kImageJpeg) {

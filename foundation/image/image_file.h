@@ -22,5 +22,9 @@ bool SaveIconToFile(HICON icon, const std::wstring& path);
 // The bitmap through the GDI+ encoder of the format (JPEG at quality 90).
 bool SaveBitmapToFile(int format, HBITMAP bitmap, const std::wstring& path);
 
+// The MIME type by which GDI+ knows the format's encoder; BMP for any unknown
+// number.
+const wchar_t* GetImageMimeType(int format);
+
 // The class id of the installed GDI+ encoder whose MIME type is exactly the text.
 bool GetEncoderClsid(const std::wstring& mimeType, CLSID* clsid);
