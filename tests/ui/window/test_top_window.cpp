@@ -1,6 +1,7 @@
 #include "tests/ui/window/test_top_window.h"
 
 #include "platform/gui/module.h"
+#include "tests/support/message_pump.h"
 
 namespace ui_tests {
 namespace {
@@ -35,19 +36,11 @@ bool TopWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& 
   return Window::ProcessMessage(msg, wparam, lparam, result);
 }
 
-void PumpMessages() {
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-}
-
 void PumpFor(DWORD milliseconds) {
   const DWORD start = ::GetTickCount();
   while (::GetTickCount() - start < milliseconds) {
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    PumpMessages();
+    testing_support::PumpPending();
   }
 }
 

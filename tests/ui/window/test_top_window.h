@@ -24,20 +24,8 @@ class TopWindow : public wingui::Window {
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 };
 
-// Dispatches this thread's messages until none is left.
-void PumpMessages();
-// Dispatches messages for about the given time.
+// Dispatches messages for about the given time (for checks that something
+// does not happen meanwhile).
 void PumpFor(DWORD milliseconds);
-// Dispatches messages until done() or the time limit; the result of done().
-template <class Done>
-bool PumpUntil(Done done, DWORD limit = 5000) {
-  const DWORD start = ::GetTickCount();
-  while (!done()) {
-    if (::GetTickCount() - start > limit) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    PumpMessages();
-  }
-  return true;
-}
 
 }  // namespace ui_tests

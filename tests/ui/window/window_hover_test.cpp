@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/mixin.h"
+#include "tests/support/message_pump.h"
 #include "tests/ui/window/test_top_window.h"
 
 namespace {
 
+using testing_support::PumpUntil;
 using ui_tests::PumpFor;
-using ui_tests::PumpMessages;
-using ui_tests::PumpUntil;
 
 class HoverTestWindow : public ui_tests::TopWindow, public ui::WindowHover<HoverTestWindow> {
  public:
@@ -41,7 +41,7 @@ class WindowHoverTest : public ::testing::Test {
                         kWindowRect.bottom - kWindowRect.top, WS_POPUP),
         nullptr);
     ::ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
-    PumpMessages();
+    testing_support::PumpPending();
     window.messages.clear();
   }
   void Enter() {
@@ -60,7 +60,7 @@ TEST_F(WindowHoverTest, EnteringPostsOneStartAndLeavingOneMouseLeave) {
   // Further cursor messages while hovering start nothing new.
   ::SendMessageW(window.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.hwnd()),
                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  PumpMessages();
+  testing_support::PumpPending();
   EXPECT_EQ(window.Count(WM_HOVER_START), 1u);
   EXPECT_EQ(window.startWparam, reinterpret_cast<WPARAM>(window.hwnd()));
   EXPECT_EQ(window.startLparam, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -81,7 +81,7 @@ TEST_F(WindowHoverTest, EnteringPostsOneStartAndLeavingOneMouseLeave) {
 
   // Coming back starts over.
   Enter();
-  PumpMessages();
+  testing_support::PumpPending();
   EXPECT_EQ(window.Count(WM_HOVER_START), 2u);
 }
 
@@ -89,7 +89,7 @@ TEST_F(WindowHoverTest, SizingOrMovingCountsAsHoveringUntilItEnds) {
   ::SendMessageW(window.hwnd(), WM_ENTERSIZEMOVE, 0, 0);
   EXPECT_TRUE(window.IsHovering());
   Enter();
-  PumpMessages();
+  testing_support::PumpPending();
   EXPECT_EQ(window.Count(WM_HOVER_START), 0u);
 
   ::SetCursorPos(kOutside.x, kOutside.y);
