@@ -2,13 +2,17 @@
 
 #include "app/entry_point.h"
 #include "app/startup_decisions.h"
+#include "foundation/command_line.h"
 #include "foundation/languages/language_table.h"
 #include "foundation/locale/language_pack.h"
 #include "foundation/paths/data_folder.h"
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
+#include "services/history/history.h"
 #include "services/net/proxy.h"
 #include "services/script/services_factory.h"
+#include "ui/theme/color_theme.h"
+#include "ui/theme/color_theme_file.h"
 
 namespace windows {
 namespace {
@@ -19,7 +23,7 @@ bool FileExists(const std::wstring& path) {
 
 }  // namespace
 
-ApplicationWindow::ApplicationWindow() : historyCapacity_(kDefaultHistoryCapacity) {}
+ApplicationWindow::ApplicationWindow() = default;
 
 ApplicationWindow::~ApplicationWindow() = default;
 
@@ -77,17 +81,28 @@ LRESULT ApplicationWindow::OnCreate(CREATESTRUCTW& create) {
   Options& options = GetOptions();
   options.Load();
   SetProxySettings(options.proxy);
+  ApplyColorTheme();
 
   LanguagePack& pack = GetLanguagePack();
   if (!pack.Load(options.locale_folder_name)) pack.Load(GetLanguageName(kLanguageEnglish));
 
-  historyCapacity_ = HistoryCapacityFromCommandLine(app::GetProcessCommandLine());
+  History& history = GetHistory();
+  history.SetCapacity(
+      HistoryCapacityFromOption(app::GetProcessCommandLine().GetOption(L"history-limit")));
+  history.Load();
+  history.AddObserver(&autosaver_);
 
   taskbarCreatedMessage_ = ::RegisterWindowMessageW(kTaskbarCreatedMessage);
 
   worker_.SetOwner(hwnd());
   worker_.Start();
   return 0;
+}
+
+void ApplicationWindow::ApplyColorTheme() {
+  // No name or a file that fails keeps the built-in theme.
+  const Options& options = GetOptions();
+  theme::SetColorTheme(common::LoadColorThemeFile(options.theme_name), options.enable_window_style);
 }
 
 void ApplicationWindow::OnWorkerStatus(WPARAM code, LPARAM lparam) {
@@ -211,6 +226,14 @@ void ApplicationWindow::SaveState() {
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
   options.Save();
+
+  if (options.enable_history && !options.clear_history_on_exit) {
+    GetHistory().Save();
+  } else {
+    std::wstring path;
+    if (GetHistoryFilePath(path)) ::DeleteFileW(path.c_str());
+    if (GetDictionaryHistoryFilePath(path)) ::DeleteFileW(path.c_str());
+  }
 }
 
 void ApplicationWindow::CloseAllWindows() {}
@@ -221,8 +244,9 @@ LRESULT ApplicationWindow::OnQueryEndSession(LPARAM reason) {
 }
 
 void ApplicationWindow::OnDestroy() {
-  // Foreground tracking, the history autosaver, the layout indicator, raw
-  // mouse input and the hot keys stop here once they exist.
+  // Foreground tracking, the layout indicator, raw mouse input and the hot
+  // keys stop here too once they exist.
+  autosaver_.Stop();
   RemoveTrayIcon();
 }
 

@@ -6,6 +6,7 @@
 #include "app/worker/task_window_handler.h"
 #include "app/worker/worker_thread.h"
 #include "platform/gui/window.h"
+#include "services/history/history_autosaver.h"
 
 namespace windows {
 
@@ -31,7 +32,6 @@ class ApplicationWindow : public wingui::Window {
 
   bool services_loaded() const { return servicesLoaded_; }
   bool main_window_requested() const { return showMainWindowPending_; }
-  int history_capacity() const { return historyCapacity_; }
 
  protected:
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
@@ -43,6 +43,7 @@ class ApplicationWindow : public wingui::Window {
   void OnFinalMessage(HWND hwnd) override;
 
  private:
+  void ApplyColorTheme();
   void OnWorkerStatus(WPARAM code, LPARAM lparam);
   void OnStartup();
   void OnInitializationFailed();
@@ -66,7 +67,7 @@ class ApplicationWindow : public wingui::Window {
 
   WorkerThread worker_;
   UINT taskbarCreatedMessage_ = 0;
-  int historyCapacity_;
+  common::HistoryAutosaver autosaver_;
   bool servicesLoaded_ = false;
   // Set when the services failed to load: nothing is saved from then on.
   bool startupFailed_ = false;

@@ -1,21 +1,10 @@
 #include "app/startup_decisions.h"
 
-#include <cwchar>
-
 #include "app/program_links.h"
 #include "foundation/command_line.h"
 #include "foundation/settings/options.h"
 
 namespace windows {
-
-int HistoryCapacityFromCommandLine(const CommandLine& commandLine) {
-  const std::wstring text = commandLine.GetOption(L"history-limit");
-  if (text.empty()) return kDefaultHistoryCapacity;
-  wchar_t* end = nullptr;
-  const long value = std::wcstol(text.c_str(), &end, 10);
-  if (end == text.c_str() || value < 1) return kDefaultHistoryCapacity;
-  return value > kMaxHistoryCapacity ? kMaxHistoryCapacity : static_cast<int>(value);
-}
 
 bool ShouldShowMainWindowAtStartup(const CommandLine& commandLine, const StartupShowFacts& facts) {
   if (facts.firstRun || facts.showRequested) return true;

@@ -9,13 +9,6 @@ class Options;
 
 namespace windows {
 
-constexpr int kDefaultHistoryCapacity = 200;
-constexpr int kMaxHistoryCapacity = 10000;
-
-// The history capacity that "history-limit" asks for: its integer value when
-// that is at least 1, at most the maximum; the default otherwise.
-int HistoryCapacityFromCommandLine(const CommandLine& commandLine);
-
 struct StartupShowFacts {
   // No "Options.json" in the data folder yet.
   bool firstRun = false;

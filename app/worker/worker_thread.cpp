@@ -27,7 +27,10 @@ WorkerThread::WorkerThread(ServiceLoader* loader)
 
 WorkerThread::~WorkerThread() { delete pending_.exchange(nullptr); }
 
-bool WorkerThread::Start() { return thread_.Start(this); }
+bool WorkerThread::Start() {
+  stopping_.store(false);
+  return thread_.Start(this);
+}
 
 bool WorkerThread::PostTask(std::unique_ptr<tasks::Task> task) {
   if (!task || !running_.load() || stopping_.load() || pending_.load()) return false;

@@ -18,28 +18,6 @@ CommandLine Parsed(const std::wstring& arguments) {
   return commandLine;
 }
 
-TEST(StartupDecisionsTest, HistoryLimitFromTheCommandLine) {
-  const struct {
-    const wchar_t* arguments;
-    int capacity;
-  } cases[] = {
-      {L"", 200},
-      {L"/history-limit", 200},
-      {L"/history-limit=", 200},
-      {L"/history-limit=0", 200},
-      {L"/history-limit=-5", 200},
-      {L"/history-limit=many", 200},
-      {L"/history-limit=1", 1},
-      {L"--history-limit=500", 500},
-      {L"/history-limit=10000", 10000},
-      {L"/history-limit=20000", 10000},
-      {L"/history-limit=99999999999999", 10000},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(windows::HistoryCapacityFromCommandLine(Parsed(c.arguments)), c.capacity)
-        << testing::PrintToString(std::wstring(c.arguments));
-}
-
 TEST(StartupDecisionsTest, WhetherTheMainWindowOpens) {
   const struct {
     const wchar_t* arguments;

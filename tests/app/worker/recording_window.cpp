@@ -6,7 +6,6 @@ namespace app_tests {
 namespace {
 
 constexpr wchar_t kClassName[] = L"VerbalynxTestRecordingWindow";
-constexpr DWORD kPumpLimitMs = 30000;
 
 bool IsTaskReport(UINT msg) {
   return msg >= WM_TASK_TRANSLATE_SINGLE && msg <= WM_TASK_BACK_MULTI &&
@@ -53,21 +52,6 @@ LRESULT CALLBACK RecordingWindow::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARA
 
 void PrintTo(const StatusSeen& status, std::ostream* out) {
   *out << (status.sent ? "sent " : "posted ") << status.code << "/" << status.lparam;
-}
-
-bool PumpUntil(const std::function<bool()>& done) {
-  const DWORD start = ::GetTickCount();
-  while (!done()) {
-    if (::GetTickCount() - start > kPumpLimitMs) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    PumpPending();
-  }
-  return true;
-}
-
-void PumpPending() {
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
 }
 
 }  // namespace app_tests

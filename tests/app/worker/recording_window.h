@@ -46,10 +46,4 @@ class RecordingWindow {
   HWND hwnd_ = nullptr;
 };
 
-// Dispatches this thread's messages until the condition holds; false when it
-// still does not after a generous limit (so a fault fails instead of hanging).
-bool PumpUntil(const std::function<bool()>& done);
-// Dispatches what is queued now.
-void PumpPending();
-
 }  // namespace app_tests

@@ -13,13 +13,14 @@
 #include "foundation/window_messages.h"
 #include "platform/win/unique_handle.h"
 #include "tests/app/worker/recording_window.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
-using app_tests::PumpPending;
-using app_tests::PumpUntil;
 using app_tests::RecordingWindow;
 using app_tests::StatusSeen;
+using testing_support::PumpPending;
+using testing_support::PumpUntil;
 using windows::WorkerThread;
 
 class FakeLoader : public windows::ServiceLoader {
