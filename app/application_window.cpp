@@ -157,6 +157,9 @@ void ApplicationWindow::OnStartup() {
   facts.showRequested = showMainWindowPending_;
   servicesLoaded_ = true;
   showMainWindowPending_ = false;
+  // Foreground tracking and the enabled state of hot keys and mouse mode are
+  // applied before the window decision, the layout indicator after it, once
+  // they exist.
   if (ShouldShowMainWindowAtStartup(app::GetProcessCommandLine(), facts))
     ShowMainWindow(facts.firstRun);
 }
@@ -217,9 +220,9 @@ void ApplicationWindow::SaveState() {
   if (startupFailed_) return;
   Options& options = GetOptions();
   ServicesFactory& factory = GetServicesFactory();
-  // Before the services loaded the registry's lists are empty; the saved
-  // ones are kept then.
-  if (factory.AreServicesLoaded()) {
+  // Until start-up has put the saved lists in force, the registry holds none
+  // or only the worker's first choice; the saved ones are kept then.
+  if (servicesLoaded_) {
     factory.GetActiveServices(options.active_services, kTranslationServices);
     factory.GetActiveServices(options.active_dictionary_services, kDictionaryServices);
   }
