@@ -93,10 +93,10 @@ struct RuleCase {
   RECT expected;
 };
 
-RulePtr MakeRule(double spec) {
-  if (spec < 0) return nullptr;
-  if (spec >= 10) return Proportional(static_cast<int>(spec - 10));
-  return Ratio(spec);
+RulePtr MakeRule(double code) {
+  if (code < 0) return nullptr;
+  if (code >= 10) return Proportional(static_cast<int>(code - 10));
+  return Ratio(code);
 }
 
 // The child stands at {10, 20, 110, 60} in a 300 x 200 client area.
