@@ -24,7 +24,7 @@ bool WaitForModifierKeysReleased() {
   return true;
 }
 
-void SetModifierKeyProbe(KeyDownProbe probe, DWORD limitMs) {
+void SetModifierKeyWait(KeyDownProbe probe, DWORD limitMs) {
   g_probe = probe ? probe : IsPhysicalKeyDown;
-  g_limitMs = probe ? limitMs : kModifierWaitLimitMs;
+  g_limitMs = limitMs;
 }

@@ -13,6 +13,6 @@ constexpr DWORD kModifierWaitLimitMs = 5000;
 // after the limit, so a stuck key cannot block the caller for ever.
 bool WaitForModifierKeysReleased();
 
-// Lets tests stand in for the physical keys; null restores the default probe
-// and limit.
-void SetModifierKeyProbe(KeyDownProbe probe, DWORD limitMs);
+// Lets tests stand in for the physical keys (null: the physical keys) and
+// shorten the wait.
+void SetModifierKeyWait(KeyDownProbe probe, DWORD limitMs);

@@ -107,6 +107,20 @@ bool RunWhilePumping(const std::function<void()>& work) {
   return ended;
 }
 
+bool PumpKeysUntil(const std::function<bool()>& done) {
+  const DWORD start = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - start > kWorkLimitMs) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+  return true;
+}
+
 ClipboardHolder::ClipboardHolder()
     : opened_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       release_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),

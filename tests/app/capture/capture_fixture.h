@@ -31,6 +31,10 @@ bool EmptyTheClipboard();
 // work did not end within a generous limit.
 bool RunWhilePumping(const std::function<void()>& work);
 
+// Translates and dispatches this thread's messages until the condition
+// holds; false when it still does not after a generous limit.
+bool PumpKeysUntil(const std::function<bool()>& done);
+
 // Keeps the clipboard open from another thread while it lives.
 class ClipboardHolder {
  public:

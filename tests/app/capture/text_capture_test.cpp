@@ -23,7 +23,7 @@ class TextCaptureTest : public ::testing::Test {
   }
   void TearDown() override {
     GetOptions().copy_action = savedCopyAction_;
-    SetModifierKeyProbe(nullptr, 0);
+    SetModifierKeyWait(nullptr, kModifierWaitLimitMs);
     EmptyTheClipboard();
   }
 
@@ -157,7 +157,7 @@ TEST_F(TextCaptureTest, WaitsUntilShiftIsReleased) {
   HeldShift::looksLeft = 3;
   HeldShift::sequence = ::GetClipboardSequenceNumber();
   HeldShift::copiedTooEarly = false;
-  SetModifierKeyProbe(HeldShift::Probe, kModifierWaitLimitMs);
+  SetModifierKeyWait(HeldShift::Probe, kModifierWaitLimitMs);
   std::wstring text;
   EXPECT_TRUE(Capture(text, true));
   EXPECT_EQ(L"held", text);
@@ -170,7 +170,7 @@ TEST_F(TextCaptureTest, AModifierThatStaysDownSendsNothing) {
   ASSERT_TRUE(edit.focused());
   edit.SetText(L"stuck");
   edit.Select(0, -1);
-  SetModifierKeyProbe(HeldShift::AlwaysDown, 20);
+  SetModifierKeyWait(HeldShift::AlwaysDown, 20);
   const DWORD sequence = ::GetClipboardSequenceNumber();
   std::wstring text;
   EXPECT_FALSE(Capture(text, true));
