@@ -25,12 +25,23 @@ std::wstring EscapeHtml(std::wstring_view text) {
   out.reserve(text.size());
   for (wchar_t c : text) {
     switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'"': out += L"&quot;"; break;
-      case L'\'': out += L"&#39;"; break;
-      default: out += c;
+      case L'&':
+        out += L"&amp;";
+        break;
+      case L'<':
+        out += L"&lt;";
+        break;
+      case L'>':
+        out += L"&gt;";
+        break;
+      case L'"':
+        out += L"&quot;";
+        break;
+      case L'\'':
+        out += L"&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -70,10 +81,11 @@ std::wstring BuildDictionaryStyleSheet(const DictionaryPageColors& colors) {
   const std::wstring b23 = FormatHtmlColor(Darker(back, 23));
   const std::wstring b31 = FormatHtmlColor(Darker(back, 31));
   const std::wstring client = FormatHtmlColor(colors.clientBack);
-  return L"a:link,a:visited{color:" + link + L"}body{color:" + text + L"}.vx-read-more{background:" +
-         link + L";color:" + b + L"}.vx-read-more:hover{background:" + b + L";color:" + link +
-         L"}.vx-card{background:" + b + L";border-color:" + b17 + L" " + b23 + L" " + b31 + L" " +
-         b23 + L"}.vx-navigation{background:" + client + L";border-right: 1px solid " + b23 + L"}";
+  return L"a:link,a:visited{color:" + link + L"}body{color:" + text +
+         L"}.vx-read-more{background:" + link + L";color:" + b +
+         L"}.vx-read-more:hover{background:" + b + L";color:" + link + L"}.vx-card{background:" +
+         b + L";border-color:" + b17 + L" " + b23 + L" " + b31 + L" " + b23 +
+         L"}.vx-navigation{background:" + client + L";border-right: 1px solid " + b23 + L"}";
 }
 
 std::wstring BuildDictionaryCardHtml(const DictionaryCard& card) {
@@ -105,11 +117,20 @@ std::wstring MakeFileUrl(const std::wstring& path) {
   std::wstring url = L"file:///";
   for (wchar_t c : path) {
     switch (c) {
-      case L'\\': url += L'/'; break;
-      case L'%': url += L"%25"; break;
-      case L'#': url += L"%23"; break;
-      case L'?': url += L"%3F"; break;
-      default: url += c;
+      case L'\\':
+        url += L'/';
+        break;
+      case L'%':
+        url += L"%25";
+        break;
+      case L'#':
+        url += L"%23";
+        break;
+      case L'?':
+        url += L"%3F";
+        break;
+      default:
+        url += c;
     }
   }
   return url;

@@ -9,24 +9,24 @@ namespace {
 
 // Elements dropped together with everything up to their end tag.
 constexpr const wchar_t* kDroppedWithContent[] = {
-    L"script", L"style",   L"iframe",   L"object",   L"embed",    L"applet",
-    L"noscript", L"noembed", L"noframes", L"frameset", L"textarea", L"title",
-    L"xml",    L"template", L"svg",      L"math",     L"xmp",      L"head",
+    L"script",   L"style",    L"iframe",   L"object",   L"applet", L"noscript",
+    L"noembed",  L"noframes", L"frameset", L"textarea", L"title",  L"xml",
+    L"template", L"svg",      L"math",     L"xmp",      L"head",
 };
 // Elements dropped alone; their content stays.
 constexpr const wchar_t* kDroppedTags[] = {
-    L"frame", L"meta", L"link", L"base", L"param", L"isindex", L"form", L"html", L"body",
-    L"plaintext", L"import",
+    L"frame",   L"meta", L"link", L"base", L"param",     L"embed",
+    L"isindex", L"form", L"html", L"body", L"plaintext", L"import",
 };
 // Attributes that hold an address.
 constexpr const wchar_t* kUrlAttributes[] = {
-    L"href", L"src", L"action", L"background", L"cite", L"longdesc", L"usemap", L"poster",
-    L"profile", L"data",
+    L"href",     L"src",    L"action", L"background", L"cite",
+    L"longdesc", L"usemap", L"poster", L"profile",    L"data",
 };
 // Attributes that load or bind something whatever their value.
 constexpr const wchar_t* kDroppedAttributes[] = {
-    L"formaction", L"srcdoc", L"datasrc", L"datafld", L"dataformatas", L"dynsrc", L"lowsrc",
-    L"codebase", L"classid", L"xmlns", L"implementation", L"urn",
+    L"formaction", L"srcdoc",   L"datasrc", L"datafld", L"dataformatas",   L"dynsrc",
+    L"lowsrc",     L"codebase", L"classid", L"xmlns",   L"implementation", L"urn",
 };
 
 template <size_t N>
@@ -43,7 +43,9 @@ std::wstring Lower(std::wstring_view text) {
   return out;
 }
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f'; }
+bool IsSpace(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f';
+}
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 bool IsNameChar(wchar_t c) {
   return IsAsciiLetter(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L':' || c == L'_';
@@ -98,8 +100,8 @@ bool IsSafeStyle(std::wstring_view value) {
     const size_t end = text.find(L"*/", start + 2);
     text.erase(start, end == std::wstring::npos ? std::wstring::npos : end + 2 - start);
   }
-  for (const wchar_t* word : {L"expression", L"behavior", L"binding", L"javascript", L"vbscript",
-                              L"@import", L"url("}) {
+  for (const wchar_t* word :
+       {L"expression", L"behavior", L"binding", L"javascript", L"vbscript", L"@import", L"url("}) {
     if (text.find(word) != std::wstring::npos) return false;
   }
   return true;
@@ -108,10 +110,17 @@ bool IsSafeStyle(std::wstring_view value) {
 void AppendAttributeValue(std::wstring& out, std::wstring_view value) {
   for (wchar_t c : value) {
     switch (c) {
-      case L'"': out += L"&quot;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      default: out += c;
+      case L'"':
+        out += L"&quot;";
+        break;
+      case L'<':
+        out += L"&lt;";
+        break;
+      case L'>':
+        out += L"&gt;";
+        break;
+      default:
+        out += c;
     }
   }
 }

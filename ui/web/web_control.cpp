@@ -105,8 +105,8 @@ bool WebControl::Navigate(const std::wstring& url) {
   platform::Bstr address(url);
   platform::Variant flags(static_cast<int>(navNoHistory | navNoReadFromCache | navNoWriteToCache));
   platform::Variant empty;
-  return SUCCEEDED(browser_->Navigate(address.get(), flags.get(), empty.get(), empty.get(),
-                                      empty.get()));
+  return SUCCEEDED(
+      browser_->Navigate(address.get(), flags.get(), empty.get(), empty.get(), empty.get()));
 }
 
 bool WebControl::NavigateToResource() {
@@ -223,8 +223,8 @@ void WebControl::CloseDocument() {
 HWND WebControl::GetBrowserWindow() const {
   platform::ComPtr<IOleWindow> window;
   HWND hwnd = nullptr;
-  if (!browser_ || FAILED(browser_.As(window, IID_IOleWindow)) || FAILED(window->GetWindow(&hwnd)) ||
-      !hwnd)
+  if (!browser_ || FAILED(browser_.As(window, IID_IOleWindow)) ||
+      FAILED(window->GetWindow(&hwnd)) || !hwnd)
     return nullptr;
   HWND child = ::GetWindow(hwnd, GW_CHILD);
   return child ? ::GetWindow(child, GW_CHILD) : nullptr;
@@ -236,7 +236,9 @@ bool WebControl::TranslateBrowserAccelerator(MSG& msg) const {
   return active->TranslateAccelerator(&msg) == S_OK;
 }
 
-void WebControl::SetExternal(IDispatch* external) { external_ = platform::ComPtr<IDispatch>(external); }
+void WebControl::SetExternal(IDispatch* external) {
+  external_ = platform::ComPtr<IDispatch>(external);
+}
 
 STDMETHODIMP WebControl::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_INVALIDARG;
@@ -301,9 +303,8 @@ STDMETHODIMP WebControl::ShowContextMenu(DWORD id, POINT* point, IUnknown* targe
                                          IDispatch* object) {
   platform::ComPtr<IOleWindow> window;
   HWND hwnd = nullptr;
-  if (target && point &&
-      SUCCEEDED(target->QueryInterface(IID_IOleWindow, window.put_void())) && window &&
-      SUCCEEDED(window->GetWindow(&hwnd))) {
+  if (target && point && SUCCEEDED(target->QueryInterface(IID_IOleWindow, window.put_void())) &&
+      window && SUCCEEDED(window->GetWindow(&hwnd))) {
     ::PostMessageW(parent_, WM_BROWSER_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
                    MAKELPARAM(point->x, point->y));
   }

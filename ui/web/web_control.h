@@ -57,7 +57,8 @@ class WebControl : public IOleClientSite, public IOleInPlaceSite, public IDocHos
   platform::ComPtr<IHTMLElement> GetHeadElement() const;
   bool GetSelectedText(std::wstring& text) const;
   // Calls the page's script function with the arguments in their order.
-  bool CallScript(const std::wstring& function, const std::vector<platform::Variant>& arguments) const;
+  bool CallScript(const std::wstring& function,
+                  const std::vector<platform::Variant>& arguments) const;
   void ClearDocument();
   void CloseDocument();
   // The window that gets the browser's keyboard input; null without one.
@@ -108,7 +109,8 @@ class WebControl : public IOleClientSite, public IOleInPlaceSite, public IDocHos
   STDMETHODIMP OnPosRectChange(LPCRECT position) override { return E_NOTIMPL; }
 
   // IDocHostUIHandler
-  STDMETHODIMP ShowContextMenu(DWORD id, POINT* point, IUnknown* target, IDispatch* object) override;
+  STDMETHODIMP ShowContextMenu(DWORD id, POINT* point, IUnknown* target,
+                               IDispatch* object) override;
   STDMETHODIMP GetHostInfo(DOCHOSTUIINFO* info) override;
   STDMETHODIMP ShowUI(DWORD id, IOleInPlaceActiveObject* active, IOleCommandTarget* target,
                       IOleInPlaceFrame* frame, IOleInPlaceUIWindow* document) override {

@@ -31,8 +31,10 @@ bool GetInternalLinkTarget(const std::wstring& url, std::wstring& target) {
 }
 
 LinkAction ClassifyLink(const std::wstring& url, bool openWebLinksOutside) {
-  if (StartsWith(url, L"res")) return IsNumberedResourceUrl(url) ? LinkAction::kLoad : LinkAction::kBlock;
-  if (StartsWith(url, L"http")) return openWebLinksOutside ? LinkAction::kOpenOutside : LinkAction::kLoad;
+  if (StartsWith(url, L"res"))
+    return IsNumberedResourceUrl(url) ? LinkAction::kLoad : LinkAction::kBlock;
+  if (StartsWith(url, L"http"))
+    return openWebLinksOutside ? LinkAction::kOpenOutside : LinkAction::kLoad;
   if (StartsWith(url, L"vxdp")) return LinkAction::kInternal;
   return LinkAction::kBlock;
 }

@@ -16,10 +16,10 @@ bool IsInternalLink(const std::wstring& url);
 bool GetInternalLinkTarget(const std::wstring& url, std::wstring& target);
 
 enum class LinkAction {
-  kLoad,           // the browser goes ahead
-  kOpenOutside,    // the user's browser opens it; the page stays
-  kInternal,       // the owner hears of it; the page stays
-  kBlock,          // the page stays
+  kLoad,         // the browser goes ahead
+  kOpenOutside,  // the user's browser opens it; the page stays
+  kInternal,     // the owner hears of it; the page stays
+  kBlock,        // the page stays
 };
 
 // The rule for a navigation the page asks for. Prefixes are compared with case.

@@ -40,8 +40,9 @@ class OwnerWindow {
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
-      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+      ::SetWindowLongPtrW(
+          hwnd, GWLP_USERDATA,
+          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
     }
     auto* self = reinterpret_cast<OwnerWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self && msg == WM_BROWSER_LINK) {
@@ -365,8 +366,8 @@ TEST(WebControlSiteTest, InterfacesAndFixedAnswers) {
 // is checked for what holds either way: a failed step leaves nothing behind,
 // a hosted browser answers, and the page wait ends within its limit.
 TEST(WebControlHostTest, CreatesTheBrowserOrFailsCleanlyAndCanBeCreatedAgain) {
-  HWND parent = ::CreateWindowExW(0, L"Static", L"host", WS_POPUP, 0, 0, 300, 200, nullptr,
-                                  nullptr, nullptr, nullptr);
+  HWND parent = ::CreateWindowExW(0, L"Static", L"host", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
   ASSERT_NE(parent, nullptr);
   {
     WebControl control;
