@@ -13,6 +13,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/variant.h"
 #include "resources/resource.h"
+#include "services/providers/text_player.h"
 #include "services/script/request_text.h"
 #include "services/script/script.h"
 #include "services/script/services_factory.h"
@@ -42,7 +43,12 @@ bool ProgramAccessibleText(std::wstring& text) {
   return !text.empty();
 }
 
+bool ProgramSpeaker(const std::wstring& text, LanguageId language, ServiceId service) {
+  return GetTextPlayer().Speak(text, language, service);
+}
+
 SelectionCapture g_selectionCapture = &CaptureSelectedText;
+Speaker g_speaker = &ProgramSpeaker;
 AccessibleTextSource g_accessibleText = &ProgramAccessibleText;
 
 struct ErrorText {
@@ -75,6 +81,12 @@ void SetSelectionCaptureForTesting(SelectionCapture capture) {
 
 void SetAccessibleTextSourceForTesting(AccessibleTextSource source) {
   g_accessibleText = source ? source : &ProgramAccessibleText;
+}
+
+void SetSpeakerForTesting(Speaker speaker) { g_speaker = speaker ? speaker : &ProgramSpeaker; }
+
+bool SpeakText(const std::wstring& text, LanguageId language, ServiceId service) {
+  return g_speaker(text, language, service);
 }
 
 std::wstring GetServiceErrorText(int code) {

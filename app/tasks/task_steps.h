@@ -45,11 +45,16 @@ void TrimText(std::wstring& text);
 // "LanguageFrom") and "LanguageTo".
 void SetRequestLanguages(TranslationRecord& record, LanguageId source = 0);
 
-// Tests stand in for the selection and the accessible object; nullptr
-// restores the program's own.
+// Hands a text to the text-to-speech player.
+bool SpeakText(const std::wstring& text, LanguageId language, ServiceId service);
+
+// Tests stand in for the selection, the accessible object and the player;
+// nullptr restores the program's own.
 using SelectionCapture = bool (*)(std::wstring& text, bool trim);
 using AccessibleTextSource = bool (*)(std::wstring& text);
+using Speaker = bool (*)(const std::wstring& text, LanguageId language, ServiceId service);
 void SetSelectionCaptureForTesting(SelectionCapture capture);
 void SetAccessibleTextSourceForTesting(AccessibleTextSource source);
+void SetSpeakerForTesting(Speaker speaker);
 
 }  // namespace windows::tasks

@@ -9,7 +9,6 @@
 #include "foundation/locale/language_pack.h"
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
-#include "services/providers/text_player.h"
 #include "services/script/request_text.h"
 
 namespace windows::tasks {
@@ -47,7 +46,7 @@ void TaskListenText::Execute(TranslationRecord& record) {
     // An error text is in the language of the program's own texts.
     language = record.IsError() ? LanguageFromName(GetLanguagePack().GetFolder()) : record.target;
   }
-  if (!text.empty()) GetTextPlayer().Speak(text, language, listenService_);
+  if (!text.empty()) SpeakText(text, language, listenService_);
 }
 
 void TaskCopyTranslation::Prepare(TranslationRecord& record) {

@@ -2,7 +2,6 @@
 
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
-#include "services/providers/text_player.h"
 
 namespace windows::tasks {
 
@@ -120,7 +119,7 @@ void TaskShowPopupWindow::Execute(TranslationRecord& record) {
     }
   }
   Notify(message, TASK_END);
-  if (readAloud_) GetTextPlayer().Speak(record.text, record.source, 0);
+  if (readAloud_) SpeakText(record.text, record.source, 0);
 }
 
 TaskTranslateInMainWindow::TaskTranslateInMainWindow(HWND target, std::wstring text,
