@@ -49,6 +49,7 @@ bool ProgramSpeaker(const std::wstring& text, LanguageId language, ServiceId ser
 
 SelectionCapture g_selectionCapture = &CaptureSelectedText;
 Speaker g_speaker = &ProgramSpeaker;
+SelectionReplacer g_replacer = &ReplaceSelectionText;
 AccessibleTextSource g_accessibleText = &ProgramAccessibleText;
 
 struct ErrorText {
@@ -84,6 +85,12 @@ void SetAccessibleTextSourceForTesting(AccessibleTextSource source) {
 }
 
 void SetSpeakerForTesting(Speaker speaker) { g_speaker = speaker ? speaker : &ProgramSpeaker; }
+
+void SetSelectionReplacerForTesting(SelectionReplacer replacer) {
+  g_replacer = replacer ? replacer : &ReplaceSelectionText;
+}
+
+bool ReplaceSelection(const std::wstring& text) { return g_replacer(text); }
 
 bool SpeakText(const std::wstring& text, LanguageId language, ServiceId service) {
   return g_speaker(text, language, service);

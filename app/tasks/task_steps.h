@@ -45,6 +45,9 @@ void TrimText(std::wstring& text);
 // "LanguageFrom") and "LanguageTo".
 void SetRequestLanguages(TranslationRecord& record, LanguageId source = 0);
 
+// Pastes the text over the selection of the program in front.
+bool ReplaceSelection(const std::wstring& text);
+
 // Hands a text to the text-to-speech player.
 bool SpeakText(const std::wstring& text, LanguageId language, ServiceId service);
 
@@ -55,6 +58,8 @@ using AccessibleTextSource = bool (*)(std::wstring& text);
 using Speaker = bool (*)(const std::wstring& text, LanguageId language, ServiceId service);
 void SetSelectionCaptureForTesting(SelectionCapture capture);
 void SetAccessibleTextSourceForTesting(AccessibleTextSource source);
+using SelectionReplacer = bool (*)(const std::wstring& text);
 void SetSpeakerForTesting(Speaker speaker);
+void SetSelectionReplacerForTesting(SelectionReplacer replacer);
 
 }  // namespace windows::tasks

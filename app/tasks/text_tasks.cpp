@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/capture/clipboard.h"
-#include "app/capture/text_capture.h"
 #include "app/tasks/layout_conversion.h"
 #include "foundation/languages/keyboard_layouts.h"
 #include "foundation/locale/language_pack.h"
@@ -66,7 +65,7 @@ void TaskReplaceSelection::Execute(TranslationRecord& record) {
   if (!TranslateCaptured(record)) return;
   std::wstring translation = record.translation;
   TrimResultForShortText(translation, record.text, true);
-  ReplaceSelectionText(translation);
+  ReplaceSelection(translation);
 }
 
 void TaskTranslateClipboard::Execute(TranslationRecord& record) {
@@ -104,7 +103,7 @@ void TaskConvertTextLayout::Execute(TranslationRecord& record) {
   ActivateLayoutInForeground(target);
   std::wstring converted;
   if (ConvertLayoutText(text_, source, target, converted) && !converted.empty())
-    ReplaceSelectionText(converted);
+    ReplaceSelection(converted);
 }
 
 }  // namespace windows::tasks

@@ -255,6 +255,7 @@ void TaskTest::TearDown() {
   windows::tasks::SetSelectionCaptureForTesting(nullptr);
   windows::tasks::SetAccessibleTextSourceForTesting(nullptr);
   windows::tasks::SetSpeakerForTesting(nullptr);
+  windows::tasks::SetSelectionReplacerForTesting(nullptr);
   GetCommonScriptText().clear();
   ResetTokenCaches();
   GetTokenPageSettings() = TokenPageSettings();
