@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/window_messages.h"
+#include "ui/theme/color_theme.h"
 
 namespace {
 
@@ -297,6 +299,36 @@ TEST_F(ButtonsEditTest, LosingTheFocusHidesTheListUnlessItGoesToTheList) {
   ::SendMessageW(parent_.edit(), WM_KILLFOCUS, 0, 0);
   EXPECT_FALSE(list.visible);
   EXPECT_FALSE(edit_.ForwardToSuggestions(WM_MOUSEWHEEL, 0, 0));
+}
+
+// A theme whose edits have a back colour no system colour has.
+class EditBackTheme : public theme::ColorTheme {
+ public:
+  explicit EditBackTheme(COLORREF back) { edit_[kEditNormal].SetBack(back); }
+  void DeriveButtonColors(COLORREF, COLORREF) override {}
+  bool IsDefault() const override { return false; }
+};
+
+TEST(ButtonsEditPaintTest, ButtonsArePaintedInTheThemesEditBackColour) {
+  const COLORREF back = RGB(12, 34, 56);
+  theme::SetColorTheme(std::make_unique<EditBackTheme>(back), true);
+  Parent parent;
+  ::ShowWindow(parent.hwnd(), SW_SHOWNOACTIVATE);
+  ButtonsEditControl edit;
+  ASSERT_TRUE(edit.SubclassWindow(parent.edit()));
+  edit.InsertButton(3, nullptr, kButtonRight);
+  ::RedrawWindow(parent.edit(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+
+  RECT button{};
+  ASSERT_TRUE(edit.GetButtonRect(edit.FindButton(3), false, button));
+  HDC dc = ::GetWindowDC(parent.edit());
+  EXPECT_EQ(::GetPixel(dc, (button.left + button.right) / 2, (button.top + button.bottom) / 2),
+            back);
+  // The text area keeps the edit's own colour.
+  EXPECT_NE(::GetPixel(dc, button.left - 10, (button.top + button.bottom) / 2), back);
+  ::ReleaseDC(parent.edit(), dc);
+  edit.UnsubclassWindow();
+  theme::SetColorTheme(nullptr, true);
 }
 
 }  // namespace
