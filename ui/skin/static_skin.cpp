@@ -10,30 +10,38 @@
 namespace skin {
 namespace {
 
+// The line goes over the whole window: etched statics are all edge and no
+// client area, so a paint clipped to the client would never show.
+void PaintEtchedLine(HWND etched) {
+  HDC dc = ::GetWindowDC(etched);
+  if (!dc) return;
+  const theme::ColorTheme& current = *theme::GetColorTheme();
+  RECT window;
+  ::GetWindowRect(etched, &window);
+  const int width = window.right - window.left;
+  COLORREF light = current.GroupBoxHighlightColor();
+  if (light == theme::kNoColor) light = current.ClientBackColor();
+  // One line whatever the etched type.
+  ui::DrawLine(dc, 0, 0, width, 0, current.GroupBoxColor());
+  ui::DrawLine(dc, 0, 1, width, 1, light);
+  ::ReleaseDC(etched, dc);
+}
+
 LRESULT CALLBACK EtchedProc(HWND etched, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
                             DWORD_PTR) {
   switch (msg) {
     case WM_NCDESTROY:
-      RemoveEtchedSkin(etched);
+      wingui::comctl::RemoveWindowSubclass(etched, EtchedProc, kSkinSubclassId);
       break;
     case WM_ERASEBKGND:
       return 1;
+    case WM_NCPAINT:
+      PaintEtchedLine(etched);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      HDC dc = ::BeginPaint(etched, &paint);
-      if (dc) {
-        const theme::ColorTheme& current = *theme::GetColorTheme();
-        RECT client;
-        ::GetClientRect(etched, &client);
-        COLORREF light = current.GroupBoxHighlightColor();
-        if (light == theme::kNoColor) light = current.ClientBackColor();
-        // One line whatever the etched type: the program only draws
-        // horizontal separators with them.
-        ui::DrawLine(dc, client.left, client.top, client.right, client.top,
-                     current.GroupBoxColor());
-        ui::DrawLine(dc, client.left, client.top + 1, client.right, client.top + 1, light);
-        ::EndPaint(etched, &paint);
-      }
+      if (::BeginPaint(etched, &paint)) ::EndPaint(etched, &paint);
+      PaintEtchedLine(etched);
       return 0;
     }
   }
