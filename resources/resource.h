@@ -5,6 +5,9 @@
 #define IDI_MAIN 132
 #define IDI_DICTIONARY_DEFAULT 187
 
+// The dictionary window's page (an HTML resource, loaded by its number).
+#define IDR_DICTIONARY_PAGE 192
+
 // Tray menu commands that other instances and windows send to the application window.
 #define ID_TRAY_EXIT 32776
 #define ID_TRAY_SHOW_MAIN 32777
