@@ -42,17 +42,26 @@ HWND ForegroundWindow::Create() {
   wingui::CreateArgs args;
   args.className = kTestClass;
   args.title = L"foreground";
-  args.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+  args.style = WS_POPUP | WS_BORDER | WS_VISIBLE;
   args.x = 20;
   args.y = 20;
   args.width = 300;
   args.height = 200;
   HWND created = Window::Create(args);
-  if (!created) return nullptr;
-  ::SetForegroundWindow(created);
-  ::SetActiveWindow(created);
-  testing_support::PumpUntil([&] { return ::GetForegroundWindow() == created; });
+  if (!created || !Activate()) return nullptr;
   return created;
+}
+
+bool ForegroundWindow::Activate() {
+  ::SetForegroundWindow(hwnd());
+  ::SetActiveWindow(hwnd());
+  return testing_support::PumpUntil([&] { return ::GetForegroundWindow() == hwnd(); });
+}
+
+HWND SharedForegroundWindow() {
+  static ForegroundWindow* window = new ForegroundWindow;
+  if (!window->IsWindow()) return window->Create();
+  return window->Activate() ? window->hwnd() : nullptr;
 }
 
 BYTE GetAlpha(HWND window) {

@@ -26,7 +26,14 @@ class ForegroundWindow : public wingui::Window {
  public:
   ~ForegroundWindow() override { Destroy(); }
   HWND Create();
+  // Brings it back to the front.
+  bool Activate();
 };
+
+// One foreground window for the whole test program, in front on return.
+// Without a window manager Wine waits two seconds for a window that has been
+// active to be unmapped when it goes, so the tests share one that stays.
+HWND SharedForegroundWindow();
 
 // The window's alpha as set with SetLayeredWindowAttributes.
 BYTE GetAlpha(HWND window);

@@ -44,7 +44,8 @@ class WindowPopupBaseTest : public ::testing::Test {
     GetOptions().transparency = kTransparency;
     ::SetCursorPos(kAway.x, kAway.y);
     ASSERT_NE(request.Create(), nullptr);
-    ASSERT_NE(foreground.Create(), nullptr);
+    foreground = app_windows_tests::SharedForegroundWindow();
+    ASSERT_NE(foreground, nullptr);
     ASSERT_TRUE(popup.Create(request.hwnd()));
     ASSERT_TRUE(SetWindowSize(popup.hwnd(), kWidth, kHeight));
   }
@@ -53,7 +54,7 @@ class WindowPopupBaseTest : public ::testing::Test {
   void Tick() { ::SendMessageW(popup.hwnd(), WM_TIMER, kAutoHideTimer, 0); }
 
   app_windows_tests::RequestWindow request;
-  app_windows_tests::ForegroundWindow foreground;
+  HWND foreground = nullptr;
   TestPopup popup;
 };
 
@@ -99,8 +100,8 @@ TEST_F(WindowPopupBaseTest, ShowsInsideTheWorkAreaWithoutTakingTheForeground) {
     EXPECT_EQ(rect.top, c.expected.y) << c.at.x << "," << c.at.y;
     EXPECT_EQ(rect.right - rect.left, kWidth);
     EXPECT_TRUE(::IsWindowVisible(popup.hwnd()));
-    EXPECT_EQ(::GetForegroundWindow(), foreground.hwnd());
-    EXPECT_EQ(::GetActiveWindow(), foreground.hwnd());
+    EXPECT_EQ(::GetForegroundWindow(), foreground);
+    EXPECT_EQ(::GetActiveWindow(), foreground);
     EXPECT_EQ(GetAlpha(popup.hwnd()), kTransparency);
     EXPECT_TRUE(popup.autoHide());
     EXPECT_FALSE(popup.IsPinned());
@@ -113,7 +114,7 @@ TEST_F(WindowPopupBaseTest, ShowsInsideTheWorkAreaWithoutTakingTheForeground) {
   popup.ShowAt(std::nullopt, false);
   EXPECT_EQ(PopupRect().left, work.left + 70);
   EXPECT_EQ(PopupRect().top, work.top + 80);
-  EXPECT_EQ(::GetForegroundWindow(), foreground.hwnd());
+  EXPECT_EQ(::GetForegroundWindow(), foreground);
 }
 
 TEST_F(WindowPopupBaseTest, HoverMakesItOpaqueAndStopsTheTimerUntilThePointerLeaves) {
