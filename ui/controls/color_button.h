@@ -14,6 +14,8 @@ class ColorButton : public wingui::ControlSubclass {
   COLORREF GetColor() const { return color_; }
 
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+  // Paints the control into the context; the window paints through it.
+  void Paint(HDC dc, const RECT& client);
 
   // The custom colours of the colour dialog, kept for the whole run.
   static COLORREF* CustomColors();
@@ -29,7 +31,6 @@ class ColorButton : public wingui::ControlSubclass {
 
  private:
   void Choose();
-  void Paint(HDC dc, const RECT& client);
 
   COLORREF color_ = 0;
 };

@@ -26,9 +26,10 @@ class IconButtonCtrl : public wingui::Window {
   bool pressed() const { return pressed_; }
 
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+  // Paints the control into the context; the window paints through it.
+  void Paint(HDC dc, const RECT& client);
 
  private:
-  void Paint(HDC dc, const RECT& client);
 
   COLORREF backColor_ = theme::kNoColor;
   bool hover_ = false;
