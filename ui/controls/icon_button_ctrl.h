@@ -30,7 +30,6 @@ class IconButtonCtrl : public wingui::Window {
   void Paint(HDC dc, const RECT& client);
 
  private:
-
   COLORREF backColor_ = theme::kNoColor;
   bool hover_ = false;
   bool pressed_ = false;

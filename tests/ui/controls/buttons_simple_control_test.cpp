@@ -79,8 +79,8 @@ TEST_F(ButtonsSimpleTest, EveryButtonWithATooltipGetsItsTool) {
     info.cbSize = TTTOOLINFOW_V2_SIZE;
     info.hwnd = bar.hwnd();
     info.uId = id;
-    EXPECT_TRUE(::SendMessageW(bar.toolTipWindow(), TTM_GETTOOLINFOW, 0,
-                               reinterpret_cast<LPARAM>(&info)))
+    EXPECT_TRUE(
+        ::SendMessageW(bar.toolTipWindow(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)))
         << id;
   }
 }
