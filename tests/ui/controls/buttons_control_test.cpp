@@ -9,6 +9,7 @@
 #include "foundation/window_messages.h"
 #include "host_window.h"
 #include "tests/support/message_pump.h"
+#include "ui/skin/themed_frame.h"
 #include "ui/theme/color_theme.h"
 
 namespace {
@@ -272,6 +273,26 @@ TEST_F(ButtonsControlTest, AStripWithoutButtonsPaintsOnlyItsBackground) {
   bar.SetBackColor(RGB(10, 200, 30));
   bar.Paint(canvas.dc(), canvas.rect());
   EXPECT_EQ(canvas.Pixel(50, 12), RGB(10, 200, 30));
+}
+
+// Each face reaches one pixel into the next button; the selected face is
+// drawn after the normal ones, so the shared column shows its edge.
+TEST_F(ButtonsControlTest, ASelectedButtonLiesOverItsNeighboursEdge) {
+  AddThree();
+  bar.GetButtonAt(0)->SetState(controls::kButtonSelected);
+  controls_test::Canvas strip(99, 24), selected(99, 24), neighbour(99, 24);
+  bar.Paint(strip.dc(), strip.rect());
+  theme::ColorTheme* theme = theme::GetColorTheme();
+  const theme::ButtonColors pressed = theme->GetButtonColors(theme::kStatePressed);
+  const theme::ButtonColors normal = theme->GetButtonColors(theme::kStateNormal);
+  skin::DrawThemedFrame(selected.dc(), RECT{0, 0, 34, 24}, pressed, skin::kSegmentFirst);
+  skin::DrawThemedFrame(neighbour.dc(), RECT{33, 0, 67, 24}, normal, skin::kSegmentMiddle);
+  int differsFromNeighbour = 0;
+  for (int y = 2; y < 22; ++y) {
+    EXPECT_EQ(strip.Pixel(33, y), selected.Pixel(33, y)) << "y = " << y;
+    differsFromNeighbour += strip.Pixel(33, y) != neighbour.Pixel(33, y);
+  }
+  EXPECT_GT(differsFromNeighbour, 0) << "the theme draws both edges alike";
 }
 
 }  // namespace
