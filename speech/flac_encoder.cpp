@@ -5,6 +5,15 @@
 #include <cwchar>
 #include <vector>
 
+// libFLAC's SSE routines keep aligned data on the stack, and threads made by
+// CreateThread on 32-bit Windows guarantee only 4-byte stack alignment: the
+// calls into the encoder realign it first.
+#if defined(__i386__)
+#define REALIGN_STACK __attribute__((force_align_arg_pointer))
+#else
+#define REALIGN_STACK
+#endif
+
 namespace audio {
 
 struct FlacWriter {
@@ -32,7 +41,7 @@ FlacEncoder::~FlacEncoder() {
   Clear();
 }
 
-void FlacEncoder::Encode(const AudioChunk& chunk) {
+REALIGN_STACK void FlacEncoder::Encode(const AudioChunk& chunk) {
   if (!encoder_) return;
   if (!initialised_) {
     if (FLAC__stream_encoder_init_stream(encoder_, &FlacWriter::Write, nullptr, nullptr, nullptr,
@@ -48,7 +57,7 @@ void FlacEncoder::Encode(const AudioChunk& chunk) {
   FLAC__stream_encoder_process(encoder_, channels, count);
 }
 
-void FlacEncoder::Finish() {
+REALIGN_STACK void FlacEncoder::Finish() {
   // Finishing an encoder that was never set up would only reset it.
   if (!encoder_ || !initialised_) return;
   FLAC__stream_encoder_finish(encoder_);

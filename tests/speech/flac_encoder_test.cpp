@@ -127,4 +127,27 @@ TEST(FlacEncoderTest, EncodesASecondStreamWithTheSameSettings) {
   EXPECT_EQ(tone, decoded.samples);
 }
 
+// The encoder runs on the recognizer's queue thread, whose stack Windows
+// aligns to 4 bytes only.
+DWORD WINAPI EncodeOnThread(void* param) {
+  auto* stream = static_cast<std::vector<uint8_t>*>(param);
+  FlacEncoder encoder;
+  encoder.Encode(ChunkOf(speech_test::Noise(500, 20000)));
+  encoder.Finish();
+  AudioChunk out;
+  if (encoder.TakeOutput(out)) stream->assign(out.data(), out.data() + out.size());
+  return 0;
+}
+
+TEST(FlacEncoderTest, EncodesOnAThreadOfItsOwn) {
+  std::vector<uint8_t> stream;
+  HANDLE thread = ::CreateThread(nullptr, 0, &EncodeOnThread, &stream, 0, nullptr);
+  ASSERT_NE(nullptr, thread);
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread, 20000));
+  ::CloseHandle(thread);
+  speech_test::DecodedFlac decoded = DecodeFlac(stream.data(), stream.size());
+  ASSERT_TRUE(decoded.ok);
+  EXPECT_EQ(speech_test::Noise(500, 20000), decoded.samples);
+}
+
 }  // namespace
