@@ -74,11 +74,11 @@ void TaskDictionary::Execute(TranslationRecord& record) {
 
   ServicesFactory& services = GetServicesFactory();
   if (record.source == kLanguageAutoDetect) {
+    // The default service settles on English when it cannot tell, so a
+    // failed detection still leaves a language to look up from.
     services::Script script;
-    LanguageId detected = kLanguageUnknown;
-    if (script.Load(services.FindService(kDefaultServiceId), true) == services::kServiceOk &&
-        script.DetectLanguage(record.text, detected) == services::kServiceOk)
-      record.source = detected;
+    if (script.Load(services.FindService(kDefaultServiceId), true) == services::kServiceOk)
+      script.DetectLanguage(record.text, record.source);
   }
   if (record.target == kLanguageAutoDetect) record.target = GetOptions().language_dictionary;
   if (!Notify(message, TASK_REQUEST, &record)) return;

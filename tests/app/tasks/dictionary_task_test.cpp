@@ -40,6 +40,15 @@ TEST_F(TaskTest, DictionaryDetectsTheSourceAndTakesTheDictionaryLanguage) {
   EXPECT_EQ(window_.reports[2].record.target, 17);
   EXPECT_EQ(window_.reports[3].record.serviceId, 1);
   EXPECT_EQ(window_.reports[3].record.translation, L"d1(Hund)");
+
+  // A detection that fails settles on English rather than looking up from
+  // no language at all.
+  detected_ = "xx";
+  window_.reports.clear();
+  RunTask(std::make_unique<TaskDictionary>(window_.hwnd(), kTextGiven, true, L"Katze"), record_);
+  ASSERT_EQ(window_.States(), (States{0, 1, 2, 3, 4}));
+  EXPECT_EQ(window_.reports[2].record.source, 17);
+  EXPECT_FALSE(window_.reports[3].record.IsError());
 }
 
 TEST_F(TaskTest, DictionaryEndsAfterShowingWithoutTextAndCutsLongTexts) {
