@@ -487,14 +487,18 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam, 
 }  // namespace
 
 RECT CaptionButtonRect(HWND window, int slot) {
+  return CaptionButtonRect(window, slot, ui::GetDpiScale());
+}
+
+RECT CaptionButtonRect(HWND window, int slot, float scale) {
   if (!HasSlot(window, slot)) return RECT{};
   const int w = WindowBox(window).right;
   const SIZE border = BorderSize(window);
-  const int s = ui::ScaleForDpi(22);
+  const int s = ui::ScaleForDpi(22, scale);
   const int g = slot == kSlotClose ? 0 : (slot == kSlotMaximize ? 1 : 2);
   RECT rect;
   rect.top = border.cy;
-  rect.bottom = rect.top + ui::ScaleForDpi(18);
+  rect.bottom = rect.top + ui::ScaleForDpi(18, scale);
   rect.right = w - g * s - border.cx - 2;
   rect.left = w - g * s - border.cx - s - 3;
   return rect;
