@@ -218,7 +218,7 @@ bool ApplicationWindow::ProcessJobMessage(UINT msg, WPARAM wparam, LPARAM lparam
   result = 0;
   switch (msg) {
     case WM_CHECK_FOR_UPDATES:
-      jobs_.CheckForUpdates(wparam == 1);
+      CheckForUpdates(wparam == 1);
       return true;
     case WM_UPDATE_CHECKED:
       jobs_.OnUpdateChecked(wparam, lparam);

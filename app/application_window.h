@@ -55,6 +55,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
   bool ProcessJobMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result);
   void AddOfflineDictionary();
+  void CheckForUpdates(bool silent) { jobs_.CheckForUpdates(silent); }
 
   // JobReports: the options window, the tray icon and the dictionary window
   // are not built yet, so nobody hears these.
