@@ -4,6 +4,7 @@
 
 #include "app/tasks/task_steps.h"
 #include "foundation/settings/options.h"
+#include "tests/app/tasks/fake_accessible.h"
 #include "tests/support/message_pump.h"
 
 namespace {
@@ -58,6 +59,38 @@ TEST_F(AccessibleTextTest, NeverReadsAPasswordField) {
   std::wstring text;
   GetAccessibleTextAtCursor(text);
   EXPECT_EQ(text.find(L"secret"), std::wstring::npos);
+}
+
+class PointerAt {
+ public:
+  PointerAt(int x, int y) {
+    ::GetCursorPos(&saved_);
+    testing_support::PumpPending();
+    ::SetCursorPos(x, y);
+  }
+  ~PointerAt() { ::SetCursorPos(saved_.x, saved_.y); }
+
+ private:
+  POINT saved_ = {};
+};
+
+TEST_F(AccessibleTextTest, TakesTheValueWhenTheNameIsEmpty) {
+  task_testing::FakeAccessibleWindow window(L"", L"typed text", 0);
+  ASSERT_TRUE(window.hwnd());
+  PointerAt pointer(320, 230);
+  std::wstring text;
+  ASSERT_TRUE(GetAccessibleTextAtCursor(text));
+  EXPECT_EQ(text, L"typed text");
+}
+
+TEST_F(AccessibleTextTest, AProtectedObjectIsNeverRead) {
+  task_testing::FakeAccessibleWindow window(L"hunter2", L"hunter2", STATE_SYSTEM_PROTECTED);
+  ASSERT_TRUE(window.hwnd());
+  PointerAt pointer(320, 230);
+  std::wstring text;
+  EXPECT_FALSE(GetAccessibleTextAtCursor(text));
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(window.reads(), 0);
 }
 
 }  // namespace
