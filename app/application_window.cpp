@@ -82,6 +82,7 @@ bool ApplicationWindow::Create() {
 }
 
 bool ApplicationWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (ProcessJobMessage(msg, wparam, lparam, result)) return true;
   result = 0;
   switch (msg) {
     case WM_WORKER_STATUS:
@@ -123,24 +124,6 @@ bool ApplicationWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, L
     case WM_SHOW_OPTIONS:
       ShowOwnedWindow(OwnedWindow::kOptions);
       if (wparam) SelectOptionsPage(wparam);
-      return true;
-    case WM_ADD_DICTIONARY:
-      OnAddDictionary();
-      return true;
-    case WM_QUERY_DICTIONARY_IMPORT:
-      result = IsDictionaryImportRunning() ? 1 : 0;
-      return true;
-    case WM_DICTIONARY_IMPORT_STARTED:
-      ForwardDictionaryImport(msg, 0);
-      return true;
-    case WM_DICTIONARY_IMPORT_FINISHED:
-      ForwardDictionaryImport(msg, wparam);
-      return true;
-    case WM_CHECK_FOR_UPDATES:
-      CheckForUpdates(wparam == 1);
-      return true;
-    case WM_UPDATE_CHECKED:
-      OnUpdateChecked(wparam, lparam);
       return true;
     case WM_OCR_FAILED:
       ShowOcrError();
@@ -204,6 +187,7 @@ LRESULT ApplicationWindow::OnCreate(CREATESTRUCTW& create) {
 
   taskbarCreatedMessage_ = ::RegisterWindowMessageW(kTaskbarCreatedMessage);
 
+  jobs_.SetWindow(hwnd());
   worker_.SetOwner(hwnd());
   worker_.Start();
   RegisterHotKeys(true);
@@ -395,7 +379,7 @@ void ApplicationWindow::OnTimer(UINT_PTR id) {
       break;
     case kUpdateCheckTimer:
       KillTimer(kUpdateCheckTimer);
-      if (GetOptions().check_for_updates) CheckForUpdates(true);
+      jobs_.OnUpdateTimer();
       break;
     default:
       SetHandled(false);
@@ -430,15 +414,40 @@ void ApplicationWindow::OnEditLookup() {
                                     kLanguageAutoDetect));
 }
 
-void ApplicationWindow::OnAddDictionary() {
-  std::wstring path;
-  if (!ShowOpenFileDialog(hwnd(), L"XDXF Dictionary (*.xdxf)\0*.xdxf\0All Files\0*.*\0\0", L"",
-                          path))
-    return;
-  // One that is registered already is left as it is.
-  if (GetServicesFactory().HasService(OfflineDictionaryId(path))) return;
-  StartDictionaryImport(path);
+bool ApplicationWindow::ProcessJobMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  result = 0;
+  switch (msg) {
+    case WM_CHECK_FOR_UPDATES:
+      CheckForUpdates(wparam == 1);
+      return true;
+    case WM_UPDATE_CHECKED:
+      jobs_.OnUpdateChecked(wparam, lparam);
+      return true;
+    case WM_ADD_DICTIONARY:
+      OnAddDictionary();
+      return true;
+    case WM_QUERY_DICTIONARY_IMPORT:
+      result = jobs_.IsDictionaryImportRunning() ? 1 : 0;
+      return true;
+    case WM_DICTIONARY_IMPORT_STARTED:
+      jobs_.OnDictionaryImportStarted();
+      return true;
+    case WM_DICTIONARY_IMPORT_FINISHED:
+      jobs_.OnDictionaryImportFinished(reinterpret_cast<const ServiceInfo*>(wparam));
+      return true;
+    default:
+      return false;
+  }
 }
+
+void ApplicationWindow::OnAddDictionary() {
+  static constexpr wchar_t kFilter[] = L"XDXF Dictionary (*.xdxf)\0*.xdxf\0All Files\0*.*\0";
+  std::wstring path;
+  // A dictionary that is registered already is ignored without a message.
+  if (ShowOpenFileDialog(hwnd(), kFilter, L"", path)) jobs_.StartDictionaryImport(path);
+}
+
+void ApplicationWindow::ShowUpdateBalloon(const std::wstring& text) { tray_.ShowBalloon(text); }
 
 std::wstring OcrErrorMessage(const std::wstring& error, bool hasApiKey) {
   std::wstring message = error + L"\n\nCheck API status page " + app::kOcrStatusPageUrl;
@@ -702,7 +711,7 @@ void ApplicationWindow::ToggleMouseMode(int source) {
 // The notification-area icon.
 
 void ApplicationWindow::UpdateTrayIcon(bool modify, TrayIconState state) {
-  const std::wstring tip = std::wstring(app::kProgramName) + L" " + app::kProgramVersion;
+  const std::wstring tip = std::wstring(app::kProductName) + L" " + app::kProgramVersion;
   HICON icon = LoadTrayIcon(state);
   if (modify)
     tray_.Modify(icon, tip);

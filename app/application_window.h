@@ -9,6 +9,7 @@
 #include "app/hotkeys/hot_keys.h"
 #include "app/mouse_mode/mouse_selection.h"
 #include "app/tray/tray_icon.h"
+#include "app/update/application_jobs.h"
 #include "app/worker/task_window_handler.h"
 #include "app/worker/worker_thread.h"
 #include "platform/gui/window.h"
@@ -63,7 +64,7 @@ enum class OwnedWindow {
   kScreenCapture,
 };
 
-class ApplicationWindow : public wingui::Window {
+class ApplicationWindow : public wingui::Window, private JobReports {
  public:
   ApplicationWindow();
   ~ApplicationWindow() override;
@@ -74,6 +75,7 @@ class ApplicationWindow : public wingui::Window {
 
   bool services_loaded() const { return servicesLoaded_; }
   bool main_window_requested() const { return showMainWindowPending_; }
+  bool update_check_running() const { return jobs_.IsUpdateCheckRunning(); }
   const TrayIcon& tray_icon() const { return tray_; }
   const GlobalHotKeys& hot_keys() const { return hotKeys_; }
   const ForegroundTracker& foreground_tracker() const { return tracker_; }
@@ -127,11 +129,6 @@ class ApplicationWindow : public wingui::Window {
   virtual bool GetEditRequestText(WPARAM edit, std::wstring& text, LanguageId& language) {
     return false;
   }
-  virtual bool IsDictionaryImportRunning() const { return false; }
-  virtual void StartDictionaryImport(const std::wstring& path) {}
-  virtual void ForwardDictionaryImport(UINT msg, WPARAM wparam) {}
-  virtual void CheckForUpdates(bool silent) {}
-  virtual void OnUpdateChecked(WPARAM wparam, LPARAM lparam) {}
   virtual std::wstring LastOcrError() const { return {}; }
   virtual TaskWindowHandler* MainWindowTaskHandler() { return nullptr; }
   virtual TaskWindowHandler* PopupTaskHandler() { return nullptr; }
@@ -139,6 +136,12 @@ class ApplicationWindow : public wingui::Window {
   virtual HWND TaskWindow(UINT msg) const { return nullptr; }
 
   WorkerThread& worker() { return worker_; }
+
+  // JobReports: the options window and the dictionary window are not built
+  // yet, so nobody hears these but the tray balloon.
+  void BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) override {}
+  void OnDictionaryAdded() override {}
+  void ShowUpdateBalloon(const std::wstring& text) override;
 
  private:
   void ApplyColorTheme();
@@ -159,6 +162,8 @@ class ApplicationWindow : public wingui::Window {
   void OnEditListen(WPARAM edit);
   void OnEditLookup();
   void OnAddDictionary();
+  bool ProcessJobMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  void CheckForUpdates(bool silent) { jobs_.CheckForUpdates(silent); }
   void ShowOcrError();
   bool RunTask(tasks::Task* task);
   // The exception list's test for a window that a key or a click came from.
@@ -169,6 +174,7 @@ class ApplicationWindow : public wingui::Window {
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
   WorkerThread worker_;
+  ApplicationJobs jobs_{*this, nullptr};
   TrayIcon tray_;
   GlobalHotKeys hotKeys_;
   ForegroundTracker tracker_;

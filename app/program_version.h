@@ -1,10 +1,11 @@
-// The program's version as the user sees it (the tray icon's tip, the about
-// window, the update check).
+// The program's name and version as the update server and the windows see
+// them.
 #pragma once
 
 namespace app {
 
-constexpr wchar_t kProgramName[] = L"Verbalynx";
-constexpr wchar_t kProgramVersion[] = L"1.0.0";
+constexpr wchar_t kProductName[] = L"Verbalynx";
+// Major, minor and patch joined by points; set by the build.
+constexpr wchar_t kProgramVersion[] = VERBALYNX_VERSION_TEXT;
 
 }  // namespace app

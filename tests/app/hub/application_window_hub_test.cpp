@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application_window.h"
+#include "app/program_version.h"
 #include "foundation/paths/data_folder.h"
 #include "foundation/settings/options.h"
 #include "foundation/system/process_info.h"
@@ -90,7 +91,6 @@ class HubWindow : public windows::ApplicationWindow {
   int mainShown = 0;
   RecordingHandler mainHandler;
   std::wstring editText;
-  std::vector<std::wstring> importedDictionaries;
 
   bool IsOpen(OwnedWindow which) const {
     return std::find(open.begin(), open.end(), which) != open.end();
@@ -115,9 +115,6 @@ class HubWindow : public windows::ApplicationWindow {
     text = editText;
     language = 17;
     return true;
-  }
-  void StartDictionaryImport(const std::wstring& path) override {
-    importedDictionaries.push_back(path);
   }
   windows::TaskWindowHandler* MainWindowTaskHandler() override { return &mainHandler; }
   HWND TaskWindow(UINT) const override { return resultWindow_; }
@@ -187,7 +184,7 @@ TEST_F(ApplicationWindowHubTest, TrayIconComesWithTheServicesAndBackAfterTheTask
   const app_tests::ShellCall& add = shell_.calls.front();
   EXPECT_EQ(add.message, static_cast<DWORD>(NIM_ADD));
   EXPECT_EQ(add.data.hWnd, hwnd());
-  EXPECT_STREQ(add.data.szTip, L"Verbalynx 1.0.0");
+  EXPECT_EQ(std::wstring(add.data.szTip), std::wstring(L"Verbalynx ") + app::kProgramVersion);
   EXPECT_EQ(add.data.hIcon, Icon(windows::kTrayIconNormal));
   EXPECT_TRUE(window_.tray_icon().IsAdded());
 
