@@ -14,6 +14,9 @@
 
 #define IDS_PRODUCT_NAME 101
 
+// Update notices.
+#define IDS_UPDATE_AVAILABLE 181
+
 // Messages for the result codes of the service operations.
 #define IDS_ERROR_DETECTION 176
 #define IDS_ERROR_SOURCE_LANGUAGE 177
