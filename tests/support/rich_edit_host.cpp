@@ -1,0 +1,114 @@
+#include "tests/support/rich_edit_host.h"
+
+#include <richedit.h>
+
+#include "foundation/window_messages.h"
+
+namespace testing_support {
+namespace {
+
+constexpr wchar_t kHostClass[] = L"VerbalynxTest_RichEditHost";
+constexpr UINT kEditId = 1017;
+
+DWORD CALLBACK CollectStream(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* written) {
+  reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer), size);
+  *written = size;
+  return 0;
+}
+
+}  // namespace
+
+int RichEditHostWindow::Count(UINT msg) const {
+  int count = 0;
+  for (const HostMessage& message : messages) count += message.msg == msg ? 1 : 0;
+  return count;
+}
+
+bool RichEditHostWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam,
+                                        LRESULT& result) {
+  if (msg >= WM_APP && msg < 0xC000) messages.push_back({msg, wparam, lparam});
+  if (msg == WM_COMMAND && HIWORD(wparam) == EN_CHANGE) ++changeNotices;
+  return Window::ProcessMessage(msg, wparam, lparam, result);
+}
+
+bool RichEditHost::LoadRichEdit() {
+  static HMODULE module = ::LoadLibraryW(L"msftedit.dll");
+  return module != nullptr;
+}
+
+RichEditHost::RichEditHost(DWORD editStyle)
+    : window_(std::make_unique<RichEditHostWindow>()),
+      edit_(std::make_unique<controls::RichEditCtrl>()) {
+  LoadRichEdit();
+  wingui::WindowClassInfo info;
+  info.name = kHostClass;
+  info.cursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  info.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wingui::RegisterWindowClass(info);
+  wingui::CreateArgs args;
+  args.className = kHostClass;
+  args.title = L"rich edit host";
+  args.style = WS_POPUP | WS_VISIBLE;
+  args.x = 100;
+  args.y = 100;
+  args.width = 420;
+  args.height = 260;
+  HWND host = window_->Create(args);
+  if (!host) return;
+  editWindow_ = ::CreateWindowExW(
+      0, L"RichEdit50W", L"",
+      WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | editStyle,
+      0, 0, 420, 260, host, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)), nullptr,
+      nullptr);
+  if (editWindow_ && !edit_->SubclassWindow(editWindow_)) editWindow_ = nullptr;
+}
+
+RichEditHost::~RichEditHost() {
+  edit_->UnsubclassWindow();
+  window_->Destroy();
+}
+
+int RichEditHost::Bold(int start, int end) const {
+  CHARRANGE saved = {};
+  ::SendMessageW(editWindow_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+  CHARRANGE range = {start, end};
+  ::SendMessageW(editWindow_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  CHARFORMAT2W format = {};
+  format.cbSize = sizeof(format);
+  ::SendMessageW(editWindow_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  ::SendMessageW(editWindow_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+  if (!(format.dwMask & CFM_BOLD)) return -1;
+  return (format.dwEffects & CFE_BOLD) ? 1 : 0;
+}
+
+int RichEditHost::RightToLeft(int start, int end) const {
+  CHARRANGE saved = {};
+  ::SendMessageW(editWindow_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+  CHARRANGE range = {start, end};
+  ::SendMessageW(editWindow_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  PARAFORMAT2 format = {};
+  format.cbSize = sizeof(format);
+  ::SendMessageW(editWindow_, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+  ::SendMessageW(editWindow_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+  if (!(format.dwMask & PFM_RTLPARA)) return -1;
+  return (format.wEffects & PFE_RTLPARA) ? 1 : 0;
+}
+
+std::string RichEditHost::StreamOutRtf() const {
+  std::string rtf;
+  EDITSTREAM stream = {};
+  stream.dwCookie = reinterpret_cast<DWORD_PTR>(&rtf);
+  stream.pfnCallback = CollectStream;
+  ::SendMessageW(editWindow_, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  return rtf;
+}
+
+std::wstring RichEditHost::WindowText() const {
+  int length = ::GetWindowTextLengthW(editWindow_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int copied = ::GetWindowTextW(editWindow_, text.data(), length + 1);
+  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+  return text;
+}
+
+}  // namespace testing_support
