@@ -36,24 +36,36 @@ bool RichEditHost::LoadRichEdit() {
   return module != nullptr;
 }
 
+// One host window serves every box of the test program: destroying a visible
+// top-level window takes Wine about two seconds, a child window nothing.
+RichEditHostWindow* SharedHostWindow() {
+  static RichEditHostWindow* window = [] {
+    auto* host = new RichEditHostWindow;
+    wingui::WindowClassInfo info;
+    info.name = kHostClass;
+    info.cursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    info.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wingui::RegisterWindowClass(info);
+    wingui::CreateArgs args;
+    args.className = kHostClass;
+    args.title = L"rich edit host";
+    args.style = WS_POPUP | WS_VISIBLE;
+    args.x = 100;
+    args.y = 100;
+    args.width = 420;
+    args.height = 260;
+    host->Create(args);
+    return host;
+  }();
+  return window;
+}
+
 RichEditHost::RichEditHost(DWORD editStyle)
-    : window_(std::make_unique<RichEditHostWindow>()),
-      edit_(std::make_unique<controls::RichEditCtrl>()) {
+    : window_(SharedHostWindow()), edit_(std::make_unique<controls::RichEditCtrl>()) {
   LoadRichEdit();
-  wingui::WindowClassInfo info;
-  info.name = kHostClass;
-  info.cursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  info.background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wingui::RegisterWindowClass(info);
-  wingui::CreateArgs args;
-  args.className = kHostClass;
-  args.title = L"rich edit host";
-  args.style = WS_POPUP | WS_VISIBLE;
-  args.x = 100;
-  args.y = 100;
-  args.width = 420;
-  args.height = 260;
-  HWND host = window_->Create(args);
+  window_->messages.clear();
+  window_->changeNotices = 0;
+  HWND host = window_->hwnd();
   if (!host) return;
   editWindow_ = ::CreateWindowExW(
       0, L"RichEdit50W", L"",
@@ -65,7 +77,7 @@ RichEditHost::RichEditHost(DWORD editStyle)
 
 RichEditHost::~RichEditHost() {
   edit_->UnsubclassWindow();
-  window_->Destroy();
+  if (editWindow_) ::DestroyWindow(editWindow_);
 }
 
 int RichEditHost::Bold(int start, int end) const {

@@ -1,4 +1,4 @@
-// A visible top-level window holding one real "RichEdit50W" child bound to
+// A visible top-level window holding a real "RichEdit50W" child bound to
 // a controls::RichEditCtrl, with readers of what the control really holds:
 // character and paragraph formats and the RTF that it streams out.
 #pragma once
@@ -56,7 +56,7 @@ class RichEditHost {
   std::wstring WindowText() const;
 
  private:
-  std::unique_ptr<RichEditHostWindow> window_;
+  RichEditHostWindow* window_;
   std::unique_ptr<controls::RichEditCtrl> edit_;
   HWND editWindow_ = nullptr;
 };
