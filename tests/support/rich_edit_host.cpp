@@ -2,6 +2,8 @@
 
 #include <richedit.h>
 
+#include <cctype>
+
 #include "foundation/window_messages.h"
 
 namespace testing_support {
@@ -24,10 +26,12 @@ int RichEditHostWindow::Count(UINT msg) const {
   return count;
 }
 
-bool RichEditHostWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam,
-                                        LRESULT& result) {
+bool RichEditHostWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   if (msg >= WM_APP && msg < 0xC000) messages.push_back({msg, wparam, lparam});
-  if (msg == WM_COMMAND && HIWORD(wparam) == EN_CHANGE) ++changeNotices;
+  if (msg == WM_COMMAND && HIWORD(wparam) == EN_CHANGE) {
+    ++changeNotices;
+    if (onChange) onChange();
+  }
   return Window::ProcessMessage(msg, wparam, lparam, result);
 }
 
@@ -65,6 +69,7 @@ RichEditHost::RichEditHost(DWORD editStyle)
   LoadRichEdit();
   window_->messages.clear();
   window_->changeNotices = 0;
+  window_->onChange = nullptr;
   HWND host = window_->hwnd();
   if (!host) return;
   editWindow_ = ::CreateWindowExW(
@@ -80,17 +85,84 @@ RichEditHost::~RichEditHost() {
   if (editWindow_) ::DestroyWindow(editWindow_);
 }
 
+std::string RichEditHost::BoldMask() const {
+  const std::string rtf = StreamOutRtf();
+  std::string mask;
+  std::vector<bool> stack;
+  bool bold = false;
+  int skipDepth = 0;  // inside a group of the header (fonts, colours, generator)
+  int depth = 0;
+  size_t i = 0;
+  auto emit = [&] {
+    if (!skipDepth && depth > 0) mask.push_back(bold ? '1' : '0');
+  };
+  while (i < rtf.size()) {
+    char c = rtf[i];
+    if (c == '{') {
+      stack.push_back(bold);
+      ++depth;
+      if (!skipDepth &&
+          (rtf.compare(i, 9, "{\\fonttbl") == 0 || rtf.compare(i, 10, "{\\colortbl") == 0 ||
+           rtf.compare(i, 12, "{\\stylesheet") == 0 || rtf.compare(i, 3, "{\\*") == 0))
+        skipDepth = depth;
+      ++i;
+    } else if (c == '}') {
+      if (skipDepth == depth) skipDepth = 0;
+      --depth;
+      if (!stack.empty()) {
+        bold = stack.back();
+        stack.pop_back();
+      }
+      ++i;
+    } else if (c == '\\' && i + 1 < rtf.size() && isalpha(static_cast<unsigned char>(rtf[i + 1]))) {
+      size_t j = i + 1;
+      while (j < rtf.size() && isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+      std::string word = rtf.substr(i + 1, j - i - 1);
+      size_t digits = j;
+      if (j < rtf.size() && rtf[j] == '-') ++j;
+      while (j < rtf.size() && isdigit(static_cast<unsigned char>(rtf[j]))) ++j;
+      std::string parameter = rtf.substr(digits, j - digits);
+      if (j < rtf.size() && rtf[j] == ' ') ++j;
+      if (word == "b") bold = parameter != "0";
+      if (word == "plain") bold = false;
+      if (word == "par" || word == "tab" || word == "line") emit();
+      if (word == "u") {
+        emit();
+        // The one-character fallback that follows.
+        if (j < rtf.size() && rtf[j] == '\\' && j + 1 < rtf.size() && rtf[j + 1] == '\'')
+          j += 4;
+        else if (j < rtf.size())
+          ++j;
+      }
+      i = j;
+    } else if (c == '\\' && i + 1 < rtf.size()) {
+      if (rtf[i + 1] == '\'') {
+        emit();
+        i += 4;
+      } else {
+        emit();  // an escaped backslash or brace
+        i += 2;
+      }
+    } else if (c == '\r' || c == '\n' || c == '\0') {
+      ++i;
+    } else {
+      emit();
+      ++i;
+    }
+  }
+  return mask;
+}
+
 int RichEditHost::Bold(int start, int end) const {
-  CHARRANGE saved = {};
-  ::SendMessageW(editWindow_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
-  CHARRANGE range = {start, end};
-  ::SendMessageW(editWindow_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-  CHARFORMAT2W format = {};
-  format.cbSize = sizeof(format);
-  ::SendMessageW(editWindow_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-  ::SendMessageW(editWindow_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&saved));
-  if (!(format.dwMask & CFM_BOLD)) return -1;
-  return (format.dwEffects & CFE_BOLD) ? 1 : 0;
+  // Read from the RTF the control writes: its format queries answer for the
+  // run after the range's end too under Wine.
+  const std::string mask = BoldMask();
+  if (end < 0) end = static_cast<int>(mask.size());
+  if (start < 0 || end > static_cast<int>(mask.size()) || start >= end) return -2;
+  std::string part = mask.substr(start, end - start);
+  if (part.find('0') == std::string::npos) return 1;
+  if (part.find('1') == std::string::npos) return 0;
+  return -1;
 }
 
 int RichEditHost::RightToLeft(int start, int end) const {

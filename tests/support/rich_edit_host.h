@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class RichEditHostWindow : public wingui::Window {
  public:
   std::vector<HostMessage> messages;
   int changeNotices = 0;
+  // Runs for every change notice of an edit.
+  std::function<void()> onChange;
   int Count(UINT msg) const;
 
  protected:
@@ -46,7 +49,10 @@ class RichEditHost {
   HWND editWindow() const { return editWindow_; }
   bool ok() const { return editWindow_ != nullptr && edit_->attached(); }
 
-  // What the control says of a range: 1 all bold, 0 none bold, -1 mixed.
+  // The weight of every character of the text as the control streams it out
+  // in RTF: '1' bold, '0' not, one per character and paragraph mark.
+  std::string BoldMask() const;
+  // Of a range (end -1: the end): 1 all bold, 0 none bold, -1 mixed, -2 outside.
   int Bold(int start, int end) const;
   // 1 every paragraph of the range right to left, 0 none, -1 mixed.
   int RightToLeft(int start, int end) const;

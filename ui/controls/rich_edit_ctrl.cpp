@@ -104,10 +104,18 @@ void RichEditCtrl::AppendText(const std::wstring& text, bool bold) {
   int start = EndOfText();
   platform::ComPtr<ITextRange> range = GetRange(start, start);
   if (!range) return;
+  // Some rich edits (Wine's) insert a range's text as if typed at the
+  // selection, removing what lies between; with the selection parked at the
+  // insertion point that cannot happen, and the user's selection comes back.
+  CHARRANGE selection = {};
+  ::SendMessageW(hwnd(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  CHARRANGE insertion = {start, start};
+  ::SendMessageW(hwnd(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&insertion));
   platform::Bstr value(text);
   range->SetText(value.get());
   platform::ComPtr<ITextFont> font = GetRangeFont(start, EndOfText());
   if (font) font->SetBold(bold ? tomTrue : tomFalse);
+  ::SendMessageW(hwnd(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
 }
 
 void RichEditCtrl::Clear() {
@@ -193,8 +201,8 @@ void RichEditCtrl::CopyAll() {
 // Formatting
 
 void RichEditCtrl::SetTextColor(COLORREF color) {
-  RichEditUpdateLock lock(*this, RichEditUpdateLock::kNoChangeNotice |
-                                     RichEditUpdateLock::kSuspendUndo);
+  RichEditUpdateLock lock(*this,
+                          RichEditUpdateLock::kNoChangeNotice | RichEditUpdateLock::kSuspendUndo);
   CHARFORMAT2W format = {};
   format.cbSize = sizeof(format);
   format.dwMask = CFM_COLOR;
@@ -204,8 +212,8 @@ void RichEditCtrl::SetTextColor(COLORREF color) {
 }
 
 void RichEditCtrl::SetTextFont(const std::wstring& face, int points) {
-  RichEditUpdateLock lock(*this, RichEditUpdateLock::kNoChangeNotice |
-                                     RichEditUpdateLock::kSuspendUndo);
+  RichEditUpdateLock lock(*this,
+                          RichEditUpdateLock::kNoChangeNotice | RichEditUpdateLock::kSuspendUndo);
   const std::wstring& name = face.empty() ? std::wstring(kDefaultFace) : face;
   constexpr size_t kFaceCapacity = sizeof(defaultFormat_.szFaceName) / sizeof(wchar_t);
   size_t count = std::min(name.size(), kFaceCapacity - 1);

@@ -25,8 +25,7 @@ STDMETHODIMP RichEditOleCallback::GetInPlaceContext(LPOLEINPLACEFRAME* frame,
 }
 
 STDMETHODIMP RichEditOleCallback::QueryAcceptData(LPDATAOBJECT data, CLIPFORMAT* format,
-                                                  DWORD operation, BOOL really,
-                                                  HGLOBAL metafile) {
+                                                  DWORD operation, BOOL really, HGLOBAL metafile) {
   // Formatting, pictures and files from elsewhere never enter the text.
   if (format) *format = CF_UNICODETEXT;
   return S_OK;

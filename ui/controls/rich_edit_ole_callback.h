@@ -28,11 +28,10 @@ class RichEditOleCallback : public IRichEditOleCallback {
     return S_OK;
   }
   STDMETHODIMP DeleteObject(LPOLEOBJECT object) override { return S_OK; }
-  STDMETHODIMP QueryAcceptData(LPDATAOBJECT data, CLIPFORMAT* format, DWORD operation,
-                               BOOL really, HGLOBAL metafile) override;
+  STDMETHODIMP QueryAcceptData(LPDATAOBJECT data, CLIPFORMAT* format, DWORD operation, BOOL really,
+                               HGLOBAL metafile) override;
   STDMETHODIMP ContextSensitiveHelp(BOOL enter) override { return S_OK; }
-  STDMETHODIMP GetClipboardData(CHARRANGE* range, DWORD operation,
-                                LPDATAOBJECT* data) override {
+  STDMETHODIMP GetClipboardData(CHARRANGE* range, DWORD operation, LPDATAOBJECT* data) override {
     return E_NOTIMPL;
   }
   STDMETHODIMP GetDragDropEffect(BOOL drag, DWORD keyState, LPDWORD effect) override;

@@ -47,9 +47,7 @@ class RichEditInputTest : public ::testing::Test {
     if (ch) Key(WM_CHAR, ch);
     Key(WM_KEYUP, key);
   }
-  void PlaceCaret(int position) {
-    ::SendMessageW(editWindow(), EM_SETSEL, position, position);
-  }
+  void PlaceCaret(int position) { ::SendMessageW(editWindow(), EM_SETSEL, position, position); }
 
   RichEditHost host_;
 };

@@ -15,7 +15,7 @@ constexpr LanguageId kHebrew = 26;
 constexpr LanguageId kPersian = 42;
 constexpr LanguageId kUrdu = 56;
 constexpr LanguageId kYiddish = 59;
-constexpr LanguageId kGerman = 21;
+constexpr LanguageId kGerman = 23;
 
 // Whether the RTF's \\b control word is in force at a place of its text.
 bool BoldInRtfAt(const std::string& rtf, size_t place) {
@@ -24,8 +24,10 @@ bool BoldInRtfAt(const std::string& rtf, size_t place) {
   for (size_t i = 0; i + 1 < place; ++i) {
     if (rtf[i] != '\\' || rtf[i + 1] != 'b') continue;
     char next = i + 2 < rtf.size() ? rtf[i + 2] : ' ';
-    if (next == '0') bold = false;
-    else if (!isalnum(static_cast<unsigned char>(next))) bold = true;
+    if (next == '0')
+      bold = false;
+    else if (!isalnum(static_cast<unsigned char>(next)))
+      bold = true;
   }
   return bold;
 }
@@ -109,6 +111,18 @@ TEST_F(RichEditTextTest, AppendedRunsKeepTheirOwnWeight) {
   std::string rtf = host_.StreamOutRtf();
   EXPECT_TRUE(BoldInRtfAt(rtf, rtf.find("[Header]"))) << rtf;
   EXPECT_FALSE(BoldInRtfAt(rtf, rtf.find("body text"))) << rtf;
+}
+
+TEST_F(RichEditTextTest, AppendingKeepsTheTextBeforeAndTheSelection) {
+  edit().SetText(L"Guten Tag", kGerman);
+  edit().SetSelection(2, 5);
+  edit().AppendText(L"\r\r", false);
+  edit().AppendText(L"more", true);
+  EXPECT_EQ(Text(), L"Guten Tag\r\rmore");
+  int start = 0, end = 0;
+  edit().GetSelection(start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 5);
 }
 
 TEST_F(RichEditTextTest, RangesSelectionsAndTheirText) {
