@@ -5,9 +5,33 @@
 #define IDI_MAIN 132
 #define IDI_DICTIONARY_DEFAULT 187
 
+// The dictionary window's page (an HTML resource, loaded by its number).
+#define IDR_DICTIONARY_PAGE 192
+
 // Tray menu commands that other instances and windows send to the application window.
 #define ID_TRAY_EXIT 32776
 #define ID_TRAY_SHOW_MAIN 32777
 
 #define IDS_PRODUCT_NAME 101
+
+// Update notices.
+#define IDS_UPDATE_AVAILABLE 181
+
+// Messages for the result codes of the service operations.
+#define IDS_ERROR_DETECTION 176
+#define IDS_ERROR_SOURCE_LANGUAGE 177
+#define IDS_ERROR_NO_CONNECTION 189
+#define IDS_ERROR_TIMEOUT 190
+#define IDS_ERROR_NO_DATA 191
+#define IDS_ERROR_NOTHING_TO_TRANSLATE 192
+#define IDS_ERROR_NO_CAPABILITY 193
+#define IDS_ERROR_CANNOT_PLAY 194
+#define IDS_ERROR_CANNOT_SPEAK 195
+#define IDS_ERROR_SCRIPT 196
+#define IDS_ERROR_UNKNOWN 197
+#define IDS_ERROR_TARGET_LANGUAGE 198
+#define IDS_ERROR_NO_NETWORK 204
+#define IDS_ERROR_SERVICE_INIT 207
+
+// Result rendering.
 #define IDS_ROMANIZATION 186
