@@ -7,6 +7,7 @@
 #include "foundation/locale/language_pack.h"
 #include "foundation/paths/data_folder.h"
 #include "foundation/settings/options.h"
+#include "foundation/system/shell.h"
 #include "foundation/window_messages.h"
 #include "services/history/history.h"
 #include "services/net/proxy.h"
@@ -44,6 +45,7 @@ bool ApplicationWindow::Create() {
 }
 
 bool ApplicationWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (ProcessJobMessage(msg, wparam, lparam, result)) return true;
   switch (msg) {
     case WM_WORKER_STATUS:
       OnWorkerStatus(wparam, lparam);
@@ -94,6 +96,7 @@ LRESULT ApplicationWindow::OnCreate(CREATESTRUCTW& create) {
 
   taskbarCreatedMessage_ = ::RegisterWindowMessageW(kTaskbarCreatedMessage);
 
+  jobs_.SetWindow(hwnd());
   worker_.SetOwner(hwnd());
   worker_.Start();
   return 0;
@@ -185,6 +188,7 @@ void ApplicationWindow::OnCommand(UINT code, UINT id, HWND control) {
 void ApplicationWindow::OnTimer(UINT_PTR id) {
   if (id == kUpdateCheckTimer) {
     KillTimer(kUpdateCheckTimer);
+    jobs_.OnUpdateTimer();
     return;
   }
   SetHandled(false);
@@ -208,6 +212,39 @@ LRESULT ApplicationWindow::RelayTaskNotification(UINT msg, WPARAM wparam) {
   // The result windows are not built yet; their handles come with them.
   return HandleTaskNotification(handler, nullptr, hwnd(),
                                 *reinterpret_cast<const TaskNotification*>(wparam));
+}
+
+bool ApplicationWindow::ProcessJobMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  result = 0;
+  switch (msg) {
+    case WM_CHECK_FOR_UPDATES:
+      CheckForUpdates(wparam == 1);
+      return true;
+    case WM_UPDATE_CHECKED:
+      jobs_.OnUpdateChecked(wparam, lparam);
+      return true;
+    case WM_ADD_DICTIONARY:
+      AddOfflineDictionary();
+      return true;
+    case WM_QUERY_DICTIONARY_IMPORT:
+      result = jobs_.IsDictionaryImportRunning() ? 1 : 0;
+      return true;
+    case WM_DICTIONARY_IMPORT_STARTED:
+      jobs_.OnDictionaryImportStarted();
+      return true;
+    case WM_DICTIONARY_IMPORT_FINISHED:
+      jobs_.OnDictionaryImportFinished(reinterpret_cast<const ServiceInfo*>(wparam));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ApplicationWindow::AddOfflineDictionary() {
+  static constexpr wchar_t kFilter[] = L"XDXF Dictionary (*.xdxf)\0*.xdxf\0All Files\0*.*\0";
+  std::wstring path;
+  // A dictionary that is registered already is ignored without a message.
+  if (ShowOpenFileDialog(hwnd(), kFilter, L"", path)) jobs_.StartDictionaryImport(path);
 }
 
 void ApplicationWindow::Exit() {
@@ -278,5 +315,11 @@ TaskWindowHandler* ApplicationWindow::MainWindowTaskHandler() { return nullptr; 
 TaskWindowHandler* ApplicationWindow::PopupTaskHandler() { return nullptr; }
 
 TaskWindowHandler* ApplicationWindow::DictionaryTaskHandler() { return nullptr; }
+
+void ApplicationWindow::BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) {}
+
+void ApplicationWindow::ShowUpdateBalloon(const std::wstring& text) {}
+
+void ApplicationWindow::OnDictionaryAdded() {}
 
 }  // namespace windows

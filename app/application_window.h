@@ -3,6 +3,7 @@
 // through window messages.
 #pragma once
 
+#include "app/update/application_jobs.h"
 #include "app/worker/task_window_handler.h"
 #include "app/worker/worker_thread.h"
 #include "platform/gui/window.h"
@@ -21,7 +22,7 @@ constexpr UINT kCommandShowMainWindow = 32777;
 constexpr UINT_PTR kUpdateCheckTimer = 1010;
 constexpr UINT kUpdateCheckDelayMs = 5000;
 
-class ApplicationWindow : public wingui::Window {
+class ApplicationWindow : public wingui::Window, private JobReports {
  public:
   ApplicationWindow();
   ~ApplicationWindow() override;
@@ -32,6 +33,7 @@ class ApplicationWindow : public wingui::Window {
 
   bool services_loaded() const { return servicesLoaded_; }
   bool main_window_requested() const { return showMainWindowPending_; }
+  bool update_check_running() const { return jobs_.IsUpdateCheckRunning(); }
 
  protected:
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
@@ -51,6 +53,15 @@ class ApplicationWindow : public wingui::Window {
   void SaveState();
   void CloseAllWindows();
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
+  bool ProcessJobMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  void AddOfflineDictionary();
+  void CheckForUpdates(bool silent) { jobs_.CheckForUpdates(silent); }
+
+  // JobReports: the options window, the tray icon and the dictionary window
+  // are not built yet, so nobody hears these.
+  void BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) override;
+  void ShowUpdateBalloon(const std::wstring& text) override;
+  void OnDictionaryAdded() override;
 
   // Hooks for the windows and the tray icon that are not built yet; each
   // does nothing until its window exists.
@@ -66,6 +77,7 @@ class ApplicationWindow : public wingui::Window {
   TaskWindowHandler* DictionaryTaskHandler();
 
   WorkerThread worker_;
+  ApplicationJobs jobs_{*this, nullptr};
   UINT taskbarCreatedMessage_ = 0;
   common::HistoryAutosaver autosaver_;
   bool servicesLoaded_ = false;

@@ -35,6 +35,9 @@
 #define IDS_ADD_TO_FAVORITES 201
 #define IDS_REMOVE_FROM_FAVORITES 202
 
+// Update notices.
+#define IDS_UPDATE_AVAILABLE 181
+
 // Messages for the result codes of the service operations.
 #define IDS_ERROR_DETECTION 176
 #define IDS_ERROR_SOURCE_LANGUAGE 177

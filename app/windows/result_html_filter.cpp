@@ -23,10 +23,12 @@ constexpr const wchar_t* kUrlAttributes[] = {
     L"href",     L"src",    L"action", L"background", L"cite",
     L"longdesc", L"usemap", L"poster", L"profile",    L"data",
 };
-// Attributes that load or bind something whatever their value.
+// Attributes that load or bind something whatever their value; a link's
+// target would open the browser's own window past the page's link rules.
 constexpr const wchar_t* kDroppedAttributes[] = {
-    L"formaction", L"srcdoc",   L"datasrc", L"datafld", L"dataformatas",   L"dynsrc",
-    L"lowsrc",     L"codebase", L"classid", L"xmlns",   L"implementation", L"urn",
+    L"formaction",     L"srcdoc", L"datasrc",  L"datafld",    L"dataformatas",
+    L"dynsrc",         L"lowsrc", L"codebase", L"classid",    L"xmlns",
+    L"implementation", L"urn",    L"target",   L"formtarget",
 };
 
 template <size_t N>

@@ -8,12 +8,15 @@
 #include <atomic>
 #include <memory>
 
+#include "app/update/update_info.h"
+#include "app/update/update_server.h"
 #include "foundation/paths/data_folder.h"
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
 #include "platform/win/unique_handle.h"
 #include "services/history/history.h"
 #include "services/script/services_factory.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/test_paths.h"
 
@@ -178,6 +181,30 @@ TEST_F(ApplicationWindowTest, HistoryFilesGoAtExitWhenTheHistoryIsNotKept) {
     EXPECT_TRUE(Exists(OptionsFile())) << enabled;
     GetHistory().Clear(false);
   }
+}
+
+TEST_F(ApplicationWindowTest, ChecksForUpdatesOnRequest) {
+  testing_support::LoopbackServer server;
+  ASSERT_TRUE(server.Start());
+  server.Route("/update", testing_support::Response::Text(
+                              200,
+                              "{\"urls\": [{\"href\": \"https://dl.example.test/v2.exe\"}], "
+                              "\"version\": \"2.0.0\", \"date\": \"today\", \"md5\": \"00\", "
+                              "\"changelog\": \"Fixes\"}"));
+  const UpdateServerSettings saved = GetUpdateServerSettings();
+  GetUpdateServerSettings().server = server.WideHost();
+  StartAndWaitForServices();
+  EXPECT_EQ(::SendMessageW(window_.hwnd(), WM_QUERY_DICTIONARY_IMPORT, 0, 0), 0);
+
+  EXPECT_EQ(::SendMessageW(window_.hwnd(), WM_CHECK_FOR_UPDATES, 0, 0), 0);
+  EXPECT_TRUE(PumpUntil([&] { return IsUpdateAvailable() && !window_.update_check_running(); }));
+  EXPECT_EQ(server.RequestCount(), 1u);
+  // Known now: a silent check is skipped.
+  ::SendMessageW(window_.hwnd(), WM_CHECK_FOR_UPDATES, 1, 0);
+  EXPECT_FALSE(window_.update_check_running());
+  ExitAndWaitForQuit();
+  GetUpdateServerSettings() = saved;
+  ClearUpdateInfo();
 }
 
 }  // namespace

@@ -433,6 +433,9 @@ LRESULT ChildColors(HWND window, UINT msg, WPARAM wparam, LPARAM lparam, bool& h
           current.GetEditColors(enabled ? theme::kStateNormal : theme::kStateDisabled);
       if (!edit.BackBrush()) return 0;
       ::SetBkMode(dc, TRANSPARENT);
+      // List boxes paint their rows opaquely in the back colour whatever
+      // the mode says; without it they come out white under light text.
+      ::SetBkColor(dc, edit.Back());
       ::SetTextColor(dc, edit.Text);
       handled = true;
       return reinterpret_cast<LRESULT>(edit.BackBrush());
@@ -441,14 +444,22 @@ LRESULT ChildColors(HWND window, UINT msg, WPARAM wparam, LPARAM lparam, bool& h
       const std::wstring name = child ? ClassNameOf(child) : std::wstring();
       ::SetBkMode(dc, TRANSPARENT);
       handled = true;
-      if (ClassNameIs(name, L"Static") || ClassNameIs(name, L"SysLink")) {
+      const bool link = ClassNameIs(name, L"SysLink");
+      if (link || ClassNameIs(name, L"Static")) {
         ::SetTextColor(
             dc,
             current.GetButtonColors(enabled ? theme::kStateNormal : theme::kStateDisabled).Text);
+        if (link) {
+          // Some link controls delete the brush they are handed; the device
+          // context's own brush survives that, the theme's would not.
+          ::SetDCBrushColor(dc, current.ClientBackColor());
+          return reinterpret_cast<LRESULT>(::GetStockObject(DC_BRUSH));
+        }
         return reinterpret_cast<LRESULT>(current.ClientBackBrush());
       }
       // Read-only and disabled edit fields.
       const theme::EditColors& edit = current.GetEditColors(theme::kStateDisabled);
+      ::SetBkColor(dc, edit.BackBrush() ? edit.Back() : current.ClientBackColor());
       ::SetTextColor(dc, edit.Text);
       return reinterpret_cast<LRESULT>(edit.BackBrush() ? edit.BackBrush()
                                                         : current.ClientBackBrush());
@@ -476,14 +487,18 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam, 
 }  // namespace
 
 RECT CaptionButtonRect(HWND window, int slot) {
+  return CaptionButtonRect(window, slot, ui::GetDpiScale());
+}
+
+RECT CaptionButtonRect(HWND window, int slot, float scale) {
   if (!HasSlot(window, slot)) return RECT{};
   const int w = WindowBox(window).right;
   const SIZE border = BorderSize(window);
-  const int s = ui::ScaleForDpi(22);
+  const int s = ui::ScaleForDpi(22, scale);
   const int g = slot == kSlotClose ? 0 : (slot == kSlotMaximize ? 1 : 2);
   RECT rect;
   rect.top = border.cy;
-  rect.bottom = rect.top + ui::ScaleForDpi(18);
+  rect.bottom = rect.top + ui::ScaleForDpi(18, scale);
   rect.right = w - g * s - border.cx - 2;
   rect.left = w - g * s - border.cx - s - 3;
   return rect;

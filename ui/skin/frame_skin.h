@@ -26,5 +26,7 @@ LRESULT SkinFrameProc(FrameRecord& record, HWND window, UINT msg, WPARAM wparam,
 // The rectangle of a caption button in window coordinates (the window's top
 // left is 0, 0), or an empty one when the window has no such button.
 RECT CaptionButtonRect(HWND window, int slot);
+// The same at another DPI scale than the screen's.
+RECT CaptionButtonRect(HWND window, int slot, float scale);
 
 }  // namespace skin

@@ -48,6 +48,7 @@ TEST(ResultHtmlFilterTest, FormattingStaysAndEverythingThatRunsGoes) {
       {L"<script>never closed", L""},
       {L"<b \"odd\" =x y>t</b>", L"<b y>t</b>"},
       {L"<td nowrap>t</td>", L"<td nowrap>t</td>"},
+      {L"<a href=\"https://a.b\" target=_blank>x</a>", L"<a href=\"https://a.b\">x</a>"},
   };
   for (const Case& c : cases) EXPECT_EQ(FilterResultHtml(c.in), c.out) << c.in;
 }

@@ -130,4 +130,44 @@ TEST_F(ComboSkin, ArrowIsDrawnInTheButton) {
   EXPECT_EQ(kIconGleam[0], ClientPixel(combo, left + 2, top));
 }
 
+TEST_F(ComboSkin, ExtendedComboShowsTheSelectedItemsIcon) {
+  constexpr COLORREF kIcon = RGB(0x12, 0xC4, 0x56);
+  HIMAGELIST images = ::ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+  {
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    HBRUSH brush = ::CreateSolidBrush(kIcon);
+    RECT all = {0, 0, 16, 16};
+    ::FillRect(dc, &all, brush);
+    ::SelectObject(dc, old);
+    ::ImageList_Add(images, bitmap, nullptr);
+    ::DeleteObject(brush);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+  }
+  HWND comboEx = host.Add(WC_COMBOBOXEXW, L"", CBS_DROPDOWNLIST, 10, 10, 160, 200);
+  ::SendMessageW(comboEx, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+  wchar_t text[] = L"English";
+  COMBOBOXEXITEMW item = {};
+  item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+  item.iItem = 0;
+  item.pszText = text;
+  ::SendMessageW(comboEx, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  ::SendMessageW(comboEx, CB_SETCURSEL, 0, 0);
+  ASSERT_TRUE(skin::ApplySkin(host.hwnd()));
+
+  HWND combo = reinterpret_cast<HWND>(::SendMessageW(comboEx, CBEM_GETCOMBOCONTROL, 0, 0));
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(::GetComboBoxInfo(combo, &info));
+  const RECT& r = info.rcItem;
+  const int squareLeft = r.left + ::GetSystemMetrics(SM_CXEDGE) + 4;
+  const int side = r.bottom - r.top;
+  EXPECT_EQ(kIcon, ClientPixel(combo, squareLeft + side / 2, r.top + side / 2));
+  ::ImageList_Destroy(images);
+}
+
 }  // namespace

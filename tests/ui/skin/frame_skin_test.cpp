@@ -70,6 +70,12 @@ TEST_F(FrameSkin, CaptionButtonsFollowTheStyles) {
   EXPECT_EQ(ui::ScaleForDpi(18), close.bottom - close.top);
   EXPECT_EQ(400 - ::GetSystemMetrics(SM_CXDLGFRAME) - 2, close.right);
 
+  const RECT large = skin::CaptionButtonRect(full.hwnd(), skin::kSlotClose, 1.5f);
+  EXPECT_EQ(34, large.right - large.left) << "33 + 1 at 144 dots per inch";
+  EXPECT_EQ(27, large.bottom - large.top);
+  const RECT largeMinimize = skin::CaptionButtonRect(full.hwnd(), skin::kSlotMinimize, 1.5f);
+  EXPECT_EQ(large.right - 2 * 33, largeMinimize.right);
+
   const POINT point = ButtonCentre(full.hwnd(), skin::kSlotClose);
   EXPECT_EQ(HTCLOSE, ::SendMessageW(full.hwnd(), WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)));
   const POINT minimize = ButtonCentre(full.hwnd(), skin::kSlotMinimize);
@@ -114,7 +120,45 @@ TEST_F(FrameSkin, ReleasingOnThePressedButtonSendsItsCommandOnly) {
   press(skin::kSlotClose, HTCLOSE);
   release(ButtonCentre(w, skin::kSlotClose));
   EXPECT_EQ((std::vector<WPARAM>{SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}), g_commands);
+
+  // A double click on the caption is the platform's: it maximizes.
+  g_commands.clear();
+  ::SendMessageW(w, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(100, 50));
+  EXPECT_EQ((std::vector<WPARAM>{SC_MAXIMIZE}), g_commands);
   wingui::comctl::RemoveWindowSubclass(w, RecordCommands, 7);
+}
+
+TEST_F(FrameSkin, HoverFollowsTheCursorOverTheCaptionButtons) {
+  Host host(kFull);
+  ASSERT_TRUE(skin::ApplySkin(host.hwnd()));
+  HWND w = host.hwnd();
+  ::SendMessageW(w, WM_NCACTIVATE, TRUE, 0);
+  skin::FrameRecord* record = skin::FrameRecordOf(w);
+  ASSERT_NE(nullptr, record);
+  const RECT close = skin::CaptionButtonRect(w, skin::kSlotClose);
+
+  auto moveTo = [&](POINT at) {
+    return ::SendMessageW(w, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(at.x, at.y));
+  };
+  moveTo(ButtonCentre(w, skin::kSlotClose));
+  EXPECT_EQ(theme::kStateHover, record->states[skin::kSlotClose]);
+  EXPECT_EQ(theme::kStateNormal, record->states[skin::kSlotMinimize]);
+  EXPECT_TRUE(record->trackingLeave);
+  EXPECT_EQ(kCaptionButtonBack[theme::kStateHover], WindowPixel(w, close.left + 1, close.top + 1));
+
+  moveTo(ButtonCentre(w, skin::kSlotMinimize));
+  EXPECT_EQ(theme::kStateNormal, record->states[skin::kSlotClose]);
+  EXPECT_EQ(theme::kStateHover, record->states[skin::kSlotMinimize]);
+
+  RECT windowRect;
+  ::GetWindowRect(w, &windowRect);
+  moveTo(POINT{windowRect.left + 60, windowRect.top + 8});
+  EXPECT_EQ(theme::kStateNormal, record->states[skin::kSlotMinimize]);
+
+  moveTo(ButtonCentre(w, skin::kSlotMaximize));
+  ::SendMessageW(w, WM_NCMOUSELEAVE, 0, 0);
+  EXPECT_EQ(theme::kStateNormal, record->states[skin::kSlotMaximize]);
+  EXPECT_FALSE(record->trackingLeave);
 }
 
 TEST_F(FrameSkin, FramePaintsInTheThemeColoursOfItsActivation) {

@@ -215,6 +215,12 @@ TEST(SkinColors, ChildrenGetTheThemeColours) {
   EXPECT_EQ(kButtonText[theme::kStateDisabled],
             AskColors(host.hwnd(), WM_CTLCOLORSTATIC, disabledLabel).text);
 
+  HWND list = host.Add(L"ListBox", L"", 0, 100, 10, 80, 40, WS_EX_CLIENTEDGE);
+  ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"row"));
+  ASSERT_TRUE(skin::ApplySkin(host.hwnd()));
+  EXPECT_EQ(kEditBack[0], ClientPixel(list, 70, 3)) << "list rows are drawn on the Edit back";
+  EXPECT_EQ(kEditBack[0], ClientPixel(list, 70, 30));
+
   const ColorAnswer field = AskColors(host.hwnd(), WM_CTLCOLOREDIT, edit);
   EXPECT_EQ(t.Edit(0).BackBrush(), field.brush);
   EXPECT_EQ(kEditText[0], field.text);
@@ -223,6 +229,16 @@ TEST(SkinColors, ChildrenGetTheThemeColours) {
   const ColorAnswer fixed = AskColors(host.hwnd(), WM_CTLCOLORSTATIC, readOnly);
   EXPECT_EQ(t.Edit(2).BackBrush(), fixed.brush);
   EXPECT_EQ(kEditText[2], fixed.text);
+}
+
+TEST(SkinColors, PaintingLinksLeavesTheThemeBrushesAlive) {
+  ScopedTheme scoped;
+  Host host;
+  HWND link = host.Add(WC_LINK, L"See <a>the page</a>", 0, 10, 10, 150, 16);
+  ASSERT_TRUE(skin::ApplySkin(host.hwnd()));
+  ::RedrawWindow(link, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_EQ(OBJ_BRUSH, ::GetObjectType(scoped.get().ClientBackBrush()));
+  EXPECT_EQ(kClientBack, ClientPixel(link, 148, 8)) << "the link's background";
 }
 
 TEST(SkinColors, TheBuiltInThemeLeavesThePlatformColours) {

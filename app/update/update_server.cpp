@@ -1,0 +1,6 @@
+#include "app/update/update_server.h"
+
+UpdateServerSettings& GetUpdateServerSettings() {
+  static UpdateServerSettings settings;
+  return settings;
+}
