@@ -29,6 +29,14 @@ ScriptArguments& ScriptArguments::Int(int value) {
   return *this;
 }
 
+ScriptArguments& ScriptArguments::UInt(uint32_t value) {
+  if (VARIANT* item = Next()) {
+    item->vt = VT_UI4;
+    item->ulVal = value;
+  }
+  return *this;
+}
+
 ScriptArguments& ScriptArguments::Bool(bool value) {
   if (VARIANT* item = Next()) {
     item->vt = VT_BOOL;

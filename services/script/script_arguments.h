@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <cstdint>
 #include <string>
 
 namespace base {
@@ -18,6 +19,7 @@ class ScriptArguments {
 
   ScriptArguments& Text(const std::wstring& text);
   ScriptArguments& Int(int value);
+  ScriptArguments& UInt(uint32_t value);
   ScriptArguments& Bool(bool value);
 
   VARIANT* get();

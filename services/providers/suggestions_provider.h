@@ -1,0 +1,28 @@
+// What the suggestion list of a text box asks for the completions of the
+// text typed so far. Providers run on the list's fetch thread.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace controls {
+
+struct Suggestion {
+  std::wstring text;
+  // Not owned; null for the online completions.
+  HICON icon = nullptr;
+};
+
+using SuggestionList = std::vector<Suggestion>;
+
+class ISuggestionsProvider {
+ public:
+  virtual ~ISuggestionsProvider() = default;
+  // Appends to the list; true when it is not empty afterwards. The context is
+  // the list control's own number, passed through.
+  virtual bool GetSuggestions(const std::wstring& text, int context, SuggestionList& out) = 0;
+};
+
+}  // namespace controls
