@@ -342,6 +342,17 @@ const OptionKey kPreferredDomainKey = Key(
       return MakeText(o.preferred_domain);
     });
 
+// The OCR service's key for users who have none of their own.
+const OptionKey kOcrDefaultApiKey = Key(
+    L"Advanced", L"OcrDefaultApiKey",
+    [](Options& o, const OptionKey&) { o.ocr_default_api_key = L"4c97b73a6758cfc"; },
+    [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
+      ReadText(g, k.name, o.ocr_default_api_key);
+    },
+    [](const Options& o, const OptionKey&, const SaveContext&) {
+      return MakeText(o.ocr_default_api_key);
+    });
+
 const OptionKey kDisabledLanguagesKey = Key(
     nullptr, L"DisabledLanguages",
     [](Options& o, const OptionKey&) { o.disabled_languages.clear(); },
@@ -517,6 +528,7 @@ const OptionKey kKeys[] = {
     Bool<&O::enable_mouse_mode_on_ctrl>(L"Advanced", L"EnableMouseModeOnCtrl", false),
     Bool<&O::switch_mouse_mode_on_tray_click>(L"Advanced", L"SwitchMouseModeOnTrayClick", true),
     Text<&O::ocr_api_key>(L"Advanced", L"OcrApiKey"),
+    kOcrDefaultApiKey,
 
     KeptText<&O::save_history_path>(L"Application", L"SaveHistoryPath"),
     KeptText<&O::history_filter>(L"Application", L"HistoryFilter"),

@@ -94,8 +94,8 @@ const wchar_t* OcrSpaceProvider::LanguageCode(LanguageId language) {
 }
 
 std::wstring OcrSpaceProvider::ApiKey() {
-  const std::wstring& key = GetOptions().ocr_api_key;
-  return key.empty() ? GetProviderEndpoints().ocrDefaultApiKey : key;
+  const Options& options = GetOptions();
+  return options.ocr_api_key.empty() ? options.ocr_default_api_key : options.ocr_api_key;
 }
 
 void OcrSpaceProvider::GetSupportedLanguages(std::vector<LanguageId>& languages) {

@@ -18,7 +18,7 @@ class OcrSpaceProvider : public OcrProvider {
 
   // The service's code of the language; "eng" for any it does not offer.
   static const wchar_t* LanguageCode(LanguageId language);
-  // The key sent: the "OcrApiKey" option, or the configured default.
+  // The key sent: the "OcrApiKey" option, or "OcrDefaultApiKey" when it is empty.
   static std::wstring ApiKey();
   // True with the text of the first parsed result; otherwise the text is
   // the error message of that result or of the reply, and the answer false.

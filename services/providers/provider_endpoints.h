@@ -1,7 +1,5 @@
-// Where the online providers send their requests, and the OCR key used when
-// the user has not entered one of their own. These are configuration, not
-// code: the program runs with the defaults, and tests point them at a server
-// of their own.
+// Where the online providers send their requests. The program runs with the
+// defaults; tests point them at a server of their own.
 #pragma once
 
 #include <string>
@@ -13,8 +11,6 @@ struct ProviderEndpoints {
   std::wstring spellCheckHost = L"https://speller.yandex.net";
   std::wstring suggestHost = L"https://suggestqueries.google.com";
   std::wstring ocrApiUrl = L"https://api.ocr.space/parse/image";
-  // Sent when the "OcrApiKey" option is empty.
-  std::wstring ocrDefaultApiKey = L"4c97b73a6758cfc";
 };
 
 // Read by the providers' threads; changed only while no provider runs.

@@ -329,6 +329,7 @@ TEST_F(OptionsTest, SaveAndLoadRoundTripEveryKey) {
   o.enable_mouse_mode_on_ctrl = true;
   o.switch_mouse_mode_on_tray_click = false;
   o.ocr_api_key = L"key-123";
+  o.ocr_default_api_key = L"0123456789abcde";
   o.save_history_path = L"C:\\history";
   o.history_filter = L"filter";
   o.history_filter_favorites = true;

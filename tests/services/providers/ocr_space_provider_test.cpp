@@ -55,6 +55,7 @@ class OcrSpaceProviderTest : public ::testing::Test {
     ASSERT_TRUE(server_.Start());
     endpoints_ = std::make_unique<provider_testing::EndpointsOnServer>(server_);
     savedKey_ = GetOptions().ocr_api_key;
+    savedDefaultKey_ = GetOptions().ocr_default_api_key;
     HDC screen = ::GetDC(nullptr);
     bitmap_ = ::CreateCompatibleBitmap(screen, 16, 8);
     ::ReleaseDC(nullptr, screen);
@@ -63,6 +64,7 @@ class OcrSpaceProviderTest : public ::testing::Test {
   void TearDown() override {
     ::DeleteObject(bitmap_);
     GetOptions().ocr_api_key = savedKey_;
+    GetOptions().ocr_default_api_key = savedDefaultKey_;
     endpoints_.reset();
   }
 
@@ -79,6 +81,7 @@ class OcrSpaceProviderTest : public ::testing::Test {
   std::unique_ptr<provider_testing::EndpointsOnServer> endpoints_;
   common::OcrSpaceProvider provider_;
   std::wstring savedKey_;
+  std::wstring savedDefaultKey_;
   HBITMAP bitmap_ = nullptr;
 };
 
@@ -93,7 +96,7 @@ TEST_F(OcrSpaceProviderTest, UploadsThePngWithTheFormAndTrimsTheText) {
 
   const auto parts = LastParts();
   EXPECT_EQ("/parse/image", server_.LastRequest().path);
-  EXPECT_EQ(ToUtf8(common::GetProviderEndpoints().ocrDefaultApiKey), Field(parts, "apikey"));
+  EXPECT_EQ(ToUtf8(GetOptions().ocr_default_api_key), Field(parts, "apikey"));
   EXPECT_EQ("rus", Field(parts, "language"));
   EXPECT_EQ("PNG", Field(parts, "filetype"));
   EXPECT_EQ("true", Field(parts, "scale"));
@@ -119,7 +122,7 @@ TEST_F(OcrSpaceProviderTest, TheUsersKeyAndTheLanguageCodeAreSent) {
     ASSERT_TRUE(common::RunOcr(&provider_, bitmap_, c.language));
     const auto parts = LastParts();
     const std::string expectedKey =
-        c.sentKey.empty() ? ToUtf8(common::GetProviderEndpoints().ocrDefaultApiKey) : c.sentKey;
+        c.sentKey.empty() ? ToUtf8(GetOptions().ocr_default_api_key) : c.sentKey;
     EXPECT_EQ(expectedKey, Field(parts, "apikey"));
     EXPECT_EQ(c.sentLanguage, Field(parts, "language"));
   }
@@ -155,6 +158,13 @@ TEST_F(OcrSpaceProviderTest, WithoutNetworkNothingIsSent) {
   EXPECT_FALSE(common::RunOcr(&provider_, bitmap_, 17));
   EXPECT_EQ(L"No data returned.", provider_.resultText());
   EXPECT_EQ(0u, server_.RequestCount());
+}
+
+TEST(OcrKeyTest, TheDefaultKeyIsASettingOfFifteenHexDigits) {
+  Options options;
+  const std::wstring& key = options.ocr_default_api_key;
+  ASSERT_EQ(15u, key.size());
+  EXPECT_EQ(std::wstring::npos, key.find_first_not_of(L"0123456789abcdef")) << key;
 }
 
 TEST(OcrLanguagesTest, OffersTheTwentyFourLanguagesInTableOrder) {
