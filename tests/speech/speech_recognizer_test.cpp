@@ -288,4 +288,30 @@ TEST_F(RecognizerTest, SpeechToTextPostsTheWholeTextSoFar) {
   ::DestroyWindow(window);
 }
 
+// The recognizer as the program builds it, on the audio layer: the test's
+// default recording device has one microphone that hears only silence.
+TEST(RecognizerAudioLayerTest, RecordsFromTheMicrophoneOfTheDefaultDevice) {
+  FakeRecognitionServer server;
+  ASSERT_TRUE(server.Start());
+  RecognitionScript script;
+  script.waitForUpload = false;
+  script.holdOpen = true;
+  server.SetScript(script);
+  audio::SetSpeechServiceSettings({server.BaseAddress(), L"test-key"});
+  Events events;
+  {
+    SpeechRecognizer recognizer(&events, SpeechConfig());
+    recognizer.Start();
+    ASSERT_TRUE(events.WaitEnded(60000));
+    recognizer.StopCapture();
+  }
+  EXPECT_EQ(
+      (std::vector<std::string>{"start", "audio", "estimated", "audio-end", "error 1.0", "end"}),
+      events.Words());
+  EXPECT_FALSE(events.volumes.empty());
+  EXPECT_EQ(1u, server.Downloads().size());
+  server.Release();
+  audio::SetSpeechServiceSettings({});
+}
+
 }  // namespace
