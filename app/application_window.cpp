@@ -447,6 +447,8 @@ void ApplicationWindow::OnAddDictionary() {
   if (ShowOpenFileDialog(hwnd(), kFilter, L"", path)) jobs_.StartDictionaryImport(path);
 }
 
+void ApplicationWindow::ShowIconsAtCursor() { icons_.ShowAtCursor(hwnd()); }
+
 void ApplicationWindow::ShowUpdateBalloon(const std::wstring& text) { tray_.ShowBalloon(text); }
 
 std::wstring OcrErrorMessage(const std::wstring& error, bool hasApiKey) {
@@ -784,6 +786,7 @@ void ApplicationWindow::CloseAllWindows() {
         OwnedWindow::kOptions, OwnedWindow::kAbout, OwnedWindow::kScreenCapture}) {
     if (IsOwnedWindowOpen(which)) CloseOwnedWindow(which);
   }
+  icons_.Close();
 }
 
 LRESULT ApplicationWindow::OnQueryEndSession(LPARAM reason) {

@@ -10,6 +10,7 @@
 #include "app/mouse_mode/mouse_selection.h"
 #include "app/tray/tray_icon.h"
 #include "app/update/application_jobs.h"
+#include "app/windows/popup/window_popup_icons.h"
 #include "app/worker/task_window_handler.h"
 #include "app/worker/worker_thread.h"
 #include "platform/gui/window.h"
@@ -80,6 +81,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   const GlobalHotKeys& hot_keys() const { return hotKeys_; }
   const ForegroundTracker& foreground_tracker() const { return tracker_; }
   bool tray_click_guard() const { return trayClickGuard_; }
+  const WindowPopupIcons& icon_bar() const { return icons_; }
 
   // The state that the exception list's mode and the window in front give
   // the hot keys, mouse mode and the tray icon.
@@ -118,7 +120,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   virtual void HideBusyIndicator() {}
   virtual void ShowBusyIndicatorWindow(bool show) {}
   virtual void EnableServiceBars(bool enabled) {}
-  virtual void ShowIconsAtCursor() {}
+  virtual void ShowIconsAtCursor();
   virtual void RenderHistoryItem(WPARAM index) {}
   virtual bool PopupHasFocus() const { return false; }
   // A press outside the popup closes it unless it is pinned or busy.
@@ -173,6 +175,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool IsEnabledNow() const;
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
+  WindowPopupIcons icons_;
   WorkerThread worker_;
   ApplicationJobs jobs_{*this, nullptr};
   TrayIcon tray_;

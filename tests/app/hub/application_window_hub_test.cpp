@@ -235,6 +235,12 @@ TEST_F(ApplicationWindowHubTest, CommandsShowWindowsAndSwitchSettings) {
     EXPECT_EQ(GetOptions().mouse_mode, static_cast<int>(command - windows::kCommandMouseModeIcons));
   }
 
+  // The icon bar beside the pointer, owned by this window; the exit takes it.
+  Send(WM_SHOW_ICONS);
+  ASSERT_TRUE(window_.icon_bar().IsWindow());
+  HWND bar = window_.icon_bar().hwnd();
+  EXPECT_TRUE(::IsWindowVisible(bar));
+
   // Options on a page, from a window and from a click on the tray balloon.
   window_.shown.clear();
   Send(WM_SHOW_OPTIONS, 5);
@@ -253,6 +259,11 @@ TEST_F(ApplicationWindowHubTest, CommandsShowWindowsAndSwitchSettings) {
   Command(windows::kCommandToggleHotKeys);
   EXPECT_TRUE(GetOptions().enable_hot_keys);
   EXPECT_EQ(window_.hot_keys().ids(), (std::vector<uint16_t>{0x0378}));
+
+  Command(windows::kCommandExit);
+  EXPECT_FALSE(::IsWindow(bar));
+  WPARAM exitCode = 1;
+  ASSERT_TRUE(testing_support::PumpUntilQuit(exitCode));
 }
 
 TEST_F(ApplicationWindowHubTest, OptionChangesReachTheirParts) {
