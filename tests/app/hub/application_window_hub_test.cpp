@@ -86,7 +86,6 @@ class HubWindow : public windows::ApplicationWindow {
   std::vector<OwnedWindow> open;
   std::vector<WPARAM> refreshes;
   std::vector<WPARAM> pages;
-  std::vector<int> layoutModes;
   std::vector<bool> serviceBars;
   int mainShown = 0;
   RecordingHandler mainHandler;
@@ -109,7 +108,6 @@ class HubWindow : public windows::ApplicationWindow {
   }
   void SelectOptionsPage(WPARAM page) override { pages.push_back(page); }
   void RefreshWindowsForOptions(WPARAM code) override { refreshes.push_back(code); }
-  void SetLayoutIndicatorMode(int mode) override { layoutModes.push_back(mode); }
   void EnableServiceBars(bool enabled) override { serviceBars.push_back(enabled); }
   bool GetEditRequestText(WPARAM, std::wstring& text, LanguageId& language) override {
     text = editText;
@@ -286,7 +284,21 @@ TEST_F(ApplicationWindowHubTest, OptionChangesReachTheirParts) {
 
   GetOptions().layout_indicator = 2;
   Changed(kOptionsChangedLayoutIndicator);
-  EXPECT_EQ(window_.layoutModes.back(), 2);
+  EXPECT_EQ(window_.layout_indicator().mode(), 2);
+  EXPECT_TRUE(window_.layout_indicator().IsWindow());
+  GetOptions().layout_indicator = 0;
+  Changed(kOptionsChangedLayoutIndicator);
+  EXPECT_FALSE(window_.layout_indicator().IsWindow());
+
+  // The worker's busy bar, and the screen capture hiding it for a moment.
+  Send(WM_WORKER_STATUS, windows::kWorkerShowBusy);
+  ASSERT_TRUE(window_.busy_indicator().IsWindow());
+  Send(WM_SHOW_PROGRESS, 0);
+  EXPECT_FALSE(::IsWindowVisible(window_.busy_indicator().hwnd()));
+  Send(WM_SHOW_PROGRESS, 1);
+  EXPECT_TRUE(::IsWindowVisible(window_.busy_indicator().hwnd()));
+  Send(WM_WORKER_STATUS, windows::kWorkerHideBusy);
+  EXPECT_FALSE(window_.busy_indicator().IsWindow());
 
   // History switched off: its window goes, the history is emptied and saved.
   TranslationRecord record;
