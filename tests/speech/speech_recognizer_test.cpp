@@ -75,6 +75,11 @@ struct Events : audio::SpeechRecognitionEventListener {
   HANDLE ended;
 };
 
+bool WaitUntilDelivered(const FakeRecording& recording, int blocks) {
+  for (int i = 0; i < 500 && recording.BlocksDelivered() < blocks; ++i) ::Sleep(10);
+  return recording.BlocksDelivered() >= blocks;
+}
+
 class RecognizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -204,6 +209,27 @@ TEST_F(RecognizerTest, SpeechThenSilenceStopsCaptureAndWaitsForTheFinalResult) {
   EXPECT_TRUE(found);
   // Capture stopped before the signal ran out.
   EXPECT_LT(audio.size() + 1600, signal.size());
+  server.Release();
+}
+
+// A service that never gives its final answer cannot keep the caller of
+// StopCapture waiting: the recognition is given up as aborted.
+TEST_F(RecognizerTest, StopCaptureGivesUpOnAServiceThatNeverAnswers) {
+  RecognitionScript script;
+  script.holdOpen = true;
+  server.SetScript(script);
+  recording.SetSignal(speech_test::Silence(5000), 1600, 100);
+  SpeechRecognizer recognizer(&events, Config(true));
+  recognizer.set_final_result_wait(300);
+  recognizer.Start();
+  ASSERT_TRUE(WaitUntilDelivered(recording, 3));
+  recognizer.StopCapture();
+  EXPECT_EQ(audio::kRecognizerEnded, recognizer.state());
+  const std::vector<std::string> words = events.Words();
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ("audio-end", words[words.size() - 3]);
+  EXPECT_EQ("error 2.0", words[words.size() - 2]);
+  EXPECT_EQ("end", words.back());
   server.Release();
 }
 
