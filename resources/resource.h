@@ -32,3 +32,10 @@
 #define IDS_ERROR_TARGET_LANGUAGE 198
 #define IDS_ERROR_NO_NETWORK 204
 #define IDS_ERROR_SERVICE_INIT 207
+
+// Options window and information window.
+#define IDD_OPTIONS 154
+#define IDC_OPTIONS_APPLY 1049
+#define IDC_OPTIONS_PAGE_LIST 1078
+#define IDD_INFO 204
+#define IDC_INFO_TEXT 1182
