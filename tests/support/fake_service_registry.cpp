@@ -5,8 +5,12 @@
 namespace testing_support {
 
 void FakeServiceRegistry::Add(ServiceId id, uint32_t capabilities) {
-  services_.push_back(std::make_unique<ServiceInfo>(
-      ServiceInfo::kScriptService, id, L"Service " + std::to_wstring(id), L"", capabilities, L""));
+  Add(id, capabilities, L"Service " + std::to_wstring(id));
+}
+
+void FakeServiceRegistry::Add(ServiceId id, uint32_t capabilities, const std::wstring& name) {
+  services_.push_back(
+      std::make_unique<ServiceInfo>(ServiceInfo::kScriptService, id, name, L"", capabilities, L""));
   loaded_ = true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "services/script/service_registry.h"
@@ -15,6 +16,8 @@ class FakeServiceRegistry : public ServiceRegistry {
   // Adds a script service with those capabilities; the registry counts as
   // loaded from the first one on.
   void Add(ServiceId id, uint32_t capabilities);
+  // The same with the display name given ("Service <id>" otherwise).
+  void Add(ServiceId id, uint32_t capabilities, const std::wstring& name);
   void SetLoaded(bool loaded) { loaded_ = loaded; }
   // Sets an active list directly, without checks or notices.
   void SetActive(int kind, const ServiceIdList& ids) { MutableActive(kind) = ids; }
