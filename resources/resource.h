@@ -73,3 +73,10 @@
 
 // Result rendering.
 #define IDS_ROMANIZATION 186
+
+// The virtual keyboard.
+#define IDD_KEYBOARD 162
+#define IDI_KEYBOARD 163
+#define IDC_KEYBOARD_LANGUAGE 1064
+#define IDC_KEYBOARD_FOCUS 1155
+#define IDS_KEYBOARD_CAPTION 188
