@@ -316,7 +316,7 @@ void KeyboardWindow::OnPaintWindow() {
   const RECT client = wingui::GetClientRect(hwnd());
   {
     ui::MemoryDC memory(target, client, true);
-    if (memory.Begin()) {
+    if (memory.dc()) {
       DrawKeys(memory, client);
     } else {
       DrawKeys(target, client);

@@ -10,6 +10,7 @@
 #include "platform/gui/window_util.h"
 #include "tests/app/windows/test_request_window.h"
 #include "ui/draw/dpi.h"
+#include "ui/theme/color_theme.h"
 
 namespace {
 
@@ -355,6 +356,39 @@ TEST_F(KeyboardWindowTest, EnterOrEscapeClosesTheWindow) {
     ::SendMessageW(window, WM_COMMAND, command, 0);
     EXPECT_FALSE(::IsWindow(window));
   }
+}
+
+TEST_F(KeyboardWindowTest, TheFrameMayActivateTheWindowUntilThePointerIsBack) {
+  HWND window = keyboard.hwnd();
+  auto noActivate = [window] { return (wingui::GetExStyle(window) & WS_EX_NOACTIVATE) != 0; };
+  ASSERT_TRUE(noActivate());
+  ::SendMessageW(window, WM_NCMOUSEMOVE, HTCAPTION, 0);
+  EXPECT_FALSE(noActivate());
+  ::SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(noActivate());
+
+  // A move that ends gives the foreground back to the program that had it.
+  ::SendMessageW(window, WM_NCMOUSEMOVE, HTCAPTION, 0);
+  EXPECT_FALSE(noActivate());
+  ::SetForegroundWindow(window);
+  ::SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_TRUE(noActivate());
+  EXPECT_EQ(::GetForegroundWindow(), foreground);
+}
+
+TEST_F(KeyboardWindowTest, PaintsTheKeysOnTheThemesBackground) {
+  HWND window = keyboard.hwnd();
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  HDC dc = ::GetDC(window);
+  ASSERT_NE(dc, nullptr);
+  // Between the keys: the theme's back colour; inside a key: something else.
+  const COLORREF back = theme::GetColorTheme()->ClientBackColor();
+  const RECT esc = keyboard.GetKeyRect(*windows::FindKey(VK_ESCAPE));
+  const RECT f1 = keyboard.GetKeyRect(*windows::FindKey(VK_F1));
+  EXPECT_EQ(::GetPixel(dc, (esc.right + f1.left) / 2, (esc.top + esc.bottom) / 2), back);
+  const RECT space = keyboard.GetKeyRect(*windows::FindKey(VK_SPACE));
+  EXPECT_NE(::GetPixel(dc, (space.left + space.right) / 2, (space.top + space.bottom) / 2), back);
+  ::ReleaseDC(window, dc);
 }
 
 // The real thing: a click types into the edit that has the focus in the
