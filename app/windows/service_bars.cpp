@@ -1,5 +1,7 @@
 #include "app/windows/service_bars.h"
 
+#include <vector>
+
 #include "foundation/settings/options.h"
 #include "foundation/system/shell.h"
 #include "services/script/script.h"
@@ -61,29 +63,34 @@ void FillLanguagesCombo(controls::LanguagesComboSimple& combo, bool withAutoDete
   combo.SelectId(remembered);
 }
 
-size_t GetEnabledServices(std::vector<const ServiceInfo*>& services, bool dictionaries) {
-  services.clear();
+size_t GetEnabledServices(ServiceIdList& out, bool dictionaries) {
+  out.clear();
   const int kind = dictionaries ? kDictionaryServices : kTranslationServices;
-  Options& options = GetOptions();
+  const Options& options = GetOptions();
+  // The registry rewrites the order it is given; the stored one stays.
   ServiceIdList order = options.ServicesOrder(kind);
   std::vector<const ServiceInfo*> capable;
   options.GetServiceRegistry().GetServicesWithCapability(CapabilityOfKind(kind), order, capable);
   for (const ServiceInfo* service : capable)
-    if (!options.IsServiceDisabled(service->GetId(), kind)) services.push_back(service);
-  return services.size();
+    if (!options.IsServiceDisabled(service->GetId(), kind)) out.push_back(service->GetId());
+  return out.size();
 }
 
 void FillServiceButtons(controls::ButtonsControl& strip, HWND parent, uint32_t capability) {
-  if (!strip.IsWindow()) strip.Create(parent, RECT{0, 0, 0, 0});
+  if (!strip.IsWindow() && !strip.Create(parent, RECT{0, 0, 0, 0})) return;
   strip.RemoveAllButtons();
   const int kind = KindOfCapability(capability);
-  std::vector<const ServiceInfo*> services;
-  GetEnabledServices(services, kind == kDictionaryServices);
-  for (const ServiceInfo* service : services)
-    strip.AddButton(static_cast<int>(service->GetId()), service->GetName(), service->GetName(),
+  ServiceIdList ids;
+  GetEnabledServices(ids, kind == kDictionaryServices);
+  ServiceRegistry& registry = GetOptions().GetServiceRegistry();
+  for (ServiceId id : ids) {
+    const ServiceInfo* service = FindService(registry, id);
+    if (!service) continue;
+    strip.AddButton(static_cast<int>(id), service->GetName(), service->GetName(),
                     service->GetIcon());
+  }
   CheckActiveServices(strip, kind);
-  if (strip.IsWindow()) ::InvalidateRect(strip.hwnd(), nullptr, TRUE);
+  ::InvalidateRect(strip.hwnd(), nullptr, TRUE);
 }
 
 size_t CheckActiveServices(controls::ButtonsControl& strip, int kind) {
@@ -100,7 +107,7 @@ size_t CheckActiveServices(controls::ButtonsControl& strip, int kind) {
   return count;
 }
 
-size_t StoreCheckedServices(controls::ButtonsControl& strip, int kind) {
+size_t StoreCheckedServices(const controls::ButtonsControl& strip, int kind) {
   ServiceIdList ids;
   for (int i = 0; i < strip.GetButtonCount(); ++i) {
     const controls::ButtonInfo* button = strip.GetButtonAt(i);

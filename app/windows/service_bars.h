@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "foundation/languages/language_table.h"
 #include "services/script/service_info.h"
@@ -32,7 +31,7 @@ void FillLanguagesCombo(controls::LanguagesComboSimple& combo, bool withAutoDete
 
 // The services of a kind that the user has not disabled, in the user's order
 // of that kind and then the registry's; returns the count.
-size_t GetEnabledServices(std::vector<const ServiceInfo*>& services, bool dictionaries);
+size_t GetEnabledServices(ServiceIdList& out, bool dictionaries);
 
 // Rebuilds the bar (creating it under the parent first when needed) with one
 // button per enabled service of the capability (kCapabilityTranslate or
@@ -45,7 +44,7 @@ size_t CheckActiveServices(controls::ButtonsControl& strip, int kind);
 
 // Makes the checked buttons, in bar order, the kind's active services; the
 // new count when the active list changed, 0 when it did not.
-size_t StoreCheckedServices(controls::ButtonsControl& strip, int kind);
+size_t StoreCheckedServices(const controls::ButtonsControl& strip, int kind);
 
 // Opens the service's own page for the text in the browser of the settings;
 // nothing happens for an unknown service or when the service names no page.

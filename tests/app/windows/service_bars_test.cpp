@@ -37,12 +37,6 @@ class HostWindow {
   HWND hwnd_ = nullptr;
 };
 
-std::vector<ServiceId> IdsOf(const std::vector<const ServiceInfo*>& services) {
-  std::vector<ServiceId> ids;
-  for (const ServiceInfo* service : services) ids.push_back(service->GetId());
-  return ids;
-}
-
 std::vector<int> CheckedIds(const controls::ButtonsControl& strip) {
   std::vector<controls::ButtonInfo*> checked;
   strip.GetCheckedButtons(checked);
@@ -77,11 +71,11 @@ TEST_F(ServiceBarsTest, EnabledServicesFollowTheUserOrderAndLeaveOutDisabledOnes
   options.disabled_services = {5};
   options.disabled_dictionaries = {3};
 
-  std::vector<const ServiceInfo*> services;
+  ServiceIdList services;
   EXPECT_EQ(windows::GetEnabledServices(services, false), 2u);
-  EXPECT_EQ(IdsOf(services), (std::vector<ServiceId>{9, 3}));
+  EXPECT_EQ(services, (ServiceIdList{9, 3}));
   EXPECT_EQ(windows::GetEnabledServices(services, true), 2u);
-  EXPECT_EQ(IdsOf(services), (std::vector<ServiceId>{7, 9}));
+  EXPECT_EQ(services, (ServiceIdList{7, 9}));
   // The stored order itself is not rewritten by asking.
   EXPECT_EQ(options.services_order, (ServiceIdList{9, 5}));
 }
