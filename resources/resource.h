@@ -5,6 +5,25 @@
 #define IDI_MAIN 132
 #define IDI_DICTIONARY_DEFAULT 187
 
+// The popup's icon buttons and the icon bar's cells.
+#define IDI_POPUP_CLOSE 161
+#define IDI_LISTEN 175
+#define IDI_LISTEN_STOP 176
+#define IDI_COPY 180
+#define IDI_REPLACE 194
+#define IDI_FAVORITE_OFF 202
+#define IDI_FAVORITE_ON 203
+
+// The popup's keys: services and language pairs.
+#define IDR_POPUP_ACCELERATORS 170
+#define ID_POPUP_NEXT_SERVICE 32824
+#define ID_POPUP_PREVIOUS_SERVICE 32831
+#define ID_POPUP_SERVICE_1 32834
+#define ID_POPUP_SERVICE_9 32842
+#define ID_POPUP_DETECT_LANGUAGES 32843
+#define ID_POPUP_LANGUAGE_PAIR_1 32851
+#define ID_POPUP_LANGUAGE_PAIR_9 32859
+
 // The dictionary window's page (an HTML resource, loaded by its number).
 #define IDR_DICTIONARY_PAGE 192
 
@@ -13,6 +32,8 @@
 #define ID_TRAY_SHOW_MAIN 32777
 
 #define IDS_PRODUCT_NAME 101
+#define IDS_ADD_TO_FAVORITES 201
+#define IDS_REMOVE_FROM_FAVORITES 202
 
 // Update notices.
 #define IDS_UPDATE_AVAILABLE 181

@@ -146,7 +146,10 @@ void SpeechRecognitionEngine::AudioChunksEnded() { Post(kEngineAudioChunksEnded)
 
 void SpeechRecognitionEngine::Stop(bool wait) {
   stopped_ = true;
-  if (state_ != kEngineIdle) Post(kEngineEndRecognition);
+  // Posted even while idle, where it is ignored: a start already running on
+  // the queue opens the streams after this look at the state, and the end
+  // must follow it.
+  Post(kEngineEndRecognition);
   if (wait && awaitingDone_) {
     ::WaitForSingleObject(doneEvent_.get(), kStopWaitMs);
     awaitingDone_ = false;

@@ -93,7 +93,7 @@ void SpeechRecognizer::StopCapture() {
   // nothing stops.
   if (state == kRecognizerEnded || (state == kRecognizerIdle && !startPosted_)) return;
   Post(kRecognizerStopCapture);
-  if (::WaitForSingleObject(doneEvent_.get(), kFinalResultWaitMs) == WAIT_OBJECT_0) return;
+  if (::WaitForSingleObject(doneEvent_.get(), finalResultWaitMs_) == WAIT_OBJECT_0) return;
   // The service has not answered: give the recognition up rather than keep
   // the caller waiting for ever.
   Post(kRecognizerAbort);

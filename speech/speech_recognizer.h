@@ -67,6 +67,7 @@ class SpeechRecognizer : public AudioRecorder::Delegate,
   // Ends recording and blocks until the recognition has ended.
   void StopCapture();
   bool IsCapturingAudio() const;
+  void set_final_result_wait(DWORD milliseconds) { finalResultWaitMs_ = milliseconds; }
   RecognizerState state() const { return static_cast<RecognizerState>(state_.load()); }
 
   // AudioRecorder::Delegate, on the recording thread.
@@ -106,6 +107,7 @@ class SpeechRecognizer : public AudioRecorder::Delegate,
   std::atomic<bool> engineEndOfSpeech_{false};
   std::atomic<int> state_{kRecognizerIdle};
   std::atomic<bool> startPosted_{false};
+  DWORD finalResultWaitMs_ = kFinalResultWaitMs;
   platform::Handle doneEvent_;
   base::ThreadTaskQueue queue_;
 };

@@ -75,6 +75,11 @@ struct Events : audio::SpeechRecognitionEventListener {
   HANDLE ended;
 };
 
+bool WaitUntilDelivered(const FakeRecording& recording, int blocks) {
+  for (int i = 0; i < 500 && recording.BlocksDelivered() < blocks; ++i) ::Sleep(10);
+  return recording.BlocksDelivered() >= blocks;
+}
+
 class RecognizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -207,6 +212,27 @@ TEST_F(RecognizerTest, SpeechThenSilenceStopsCaptureAndWaitsForTheFinalResult) {
   server.Release();
 }
 
+// A service that never gives its final answer cannot keep the caller of
+// StopCapture waiting: the recognition is given up as aborted.
+TEST_F(RecognizerTest, StopCaptureGivesUpOnAServiceThatNeverAnswers) {
+  RecognitionScript script;
+  script.holdOpen = true;
+  server.SetScript(script);
+  recording.SetSignal(speech_test::Silence(5000), 1600, 100);
+  SpeechRecognizer recognizer(&events, Config(true));
+  recognizer.set_final_result_wait(300);
+  recognizer.Start();
+  ASSERT_TRUE(WaitUntilDelivered(recording, 3));
+  recognizer.StopCapture();
+  EXPECT_EQ(audio::kRecognizerEnded, recognizer.state());
+  const std::vector<std::string> words = events.Words();
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ("audio-end", words[words.size() - 3]);
+  EXPECT_EQ("error 2.0", words[words.size() - 2]);
+  EXPECT_EQ("end", words.back());
+  server.Release();
+}
+
 TEST(RecognizerLevelsTest, ScalingAndClipping) {
   EXPECT_FLOAT_EQ(0, audio::ScaleDecibels(-2000));
   EXPECT_FLOAT_EQ(0, audio::ScaleDecibels(30));
@@ -286,6 +312,32 @@ TEST_F(RecognizerTest, SpeechToTextPostsTheWholeTextSoFar) {
   EXPECT_EQ("", FakeRecognitionServer::QueryValue(uploads[0].path, "continuous"));
   EXPECT_EQ("", FakeRecognitionServer::QueryValue(uploads[0].path, "interim"));
   ::DestroyWindow(window);
+}
+
+// The recognizer as the program builds it, on the audio layer: the test's
+// default recording device has one microphone that hears only silence.
+TEST(RecognizerAudioLayerTest, RecordsFromTheMicrophoneOfTheDefaultDevice) {
+  FakeRecognitionServer server;
+  ASSERT_TRUE(server.Start());
+  RecognitionScript script;
+  script.waitForUpload = false;
+  script.holdOpen = true;
+  server.SetScript(script);
+  audio::SetSpeechServiceSettings({server.BaseAddress(), L"test-key"});
+  Events events;
+  {
+    SpeechRecognizer recognizer(&events, SpeechConfig());
+    recognizer.Start();
+    ASSERT_TRUE(events.WaitEnded(60000));
+    recognizer.StopCapture();
+  }
+  EXPECT_EQ(
+      (std::vector<std::string>{"start", "audio", "estimated", "audio-end", "error 1.0", "end"}),
+      events.Words());
+  EXPECT_FALSE(events.volumes.empty());
+  EXPECT_EQ(1u, server.Downloads().size());
+  server.Release();
+  audio::SetSpeechServiceSettings({});
 }
 
 }  // namespace

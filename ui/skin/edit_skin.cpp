@@ -4,7 +4,6 @@
 #include <richedit.h>
 
 #include "platform/gui/comctl_subclass.h"
-#include "platform/win/unique_handle.h"
 #include "ui/draw/draw_util.h"
 #include "ui/skin/skin_common.h"
 #include "ui/skin/skin_records.h"
@@ -101,7 +100,9 @@ LRESULT CALLBACK EditProc(HWND control, UINT msg, WPARAM wparam, LPARAM lparam, 
   auto* record = reinterpret_cast<EditRecord*>(data);
   switch (msg) {
     case WM_NCDESTROY:
-      RemoveEditSkin(control);
+      // A control that is going needs no colours back.
+      wingui::comctl::RemoveWindowSubclass(control, EditProc, kSkinSubclassId);
+      delete record;
       return wingui::comctl::DefSubclassProc(control, msg, wparam, lparam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -34,6 +34,11 @@ bool RequestWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESU
     result = idle ? 1 : 0;
     return true;
   }
+  if (msg == WM_RUN_TASK) {
+    tasks.emplace_back(reinterpret_cast<windows::tasks::Task*>(wparam));
+    result = 0;
+    return true;
+  }
   return Window::ProcessMessage(msg, wparam, lparam, result);
 }
 

@@ -4,6 +4,11 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <vector>
+
+#include "app/worker/task.h"
+
 #include "platform/gui/window.h"
 
 namespace app_windows_tests {
@@ -15,6 +20,8 @@ class RequestWindow : public wingui::Window {
 
   bool idle = true;
   int idleQueries = 0;
+  // The tasks posted with WM_RUN_TASK, in order; the window owns them.
+  std::vector<std::unique_ptr<windows::tasks::Task>> tasks;
 
  protected:
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;

@@ -116,6 +116,7 @@ TEST(ApplySkin, SubclassesEndWithTheirControls) {
   // recycled handle; the final message removes each one.
   EXPECT_TRUE(::DestroyWindow(c.push));
   EXPECT_TRUE(::DestroyWindow(c.edit));
+  EXPECT_TRUE(::DestroyWindow(c.listView));
   EXPECT_TRUE(::DestroyWindow(c.page));
   EXPECT_FALSE(skin::HasButtonSkin(c.push));
 }
