@@ -1,16 +1,26 @@
 #include "app/application_window.h"
 
 #include "app/entry_point.h"
+#include "app/program_links.h"
+#include "app/program_version.h"
 #include "app/startup_decisions.h"
+#include "app/tasks/dictionary_task.h"
+#include "app/tasks/text_tasks.h"
+#include "app/tasks/translation_tasks.h"
+#include "app/windows/menus/tray_menu.h"
+#include "app/windows/popup/window_popup_base.h"
 #include "foundation/command_line.h"
 #include "foundation/languages/language_table.h"
 #include "foundation/locale/language_pack.h"
 #include "foundation/paths/data_folder.h"
 #include "foundation/settings/options.h"
+#include "foundation/system/process_info.h"
 #include "foundation/system/shell.h"
+#include "foundation/system/window_functions.h"
 #include "foundation/window_messages.h"
 #include "services/history/history.h"
 #include "services/net/proxy.h"
+#include "services/providers/text_player.h"
 #include "services/script/services_factory.h"
 #include "ui/theme/color_theme.h"
 #include "ui/theme/color_theme_file.h"
@@ -18,15 +28,42 @@
 namespace windows {
 namespace {
 
+constexpr wchar_t kHotKeyFieldClass[] = L"Verbalynx_HotKeyControl";
+constexpr wchar_t kDesktopClass[] = L"Progman";
+constexpr UINT kDefaultMenuShowDelayMs = 400;
+
+// Sources of a task's text.
+constexpr int kSourceLastShown = 0;
+constexpr int kSourceGivenText = 1;
+constexpr int kSourceSelection = 2;
+constexpr int kSourceClipboard = 3;
+
 bool FileExists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool HasClass(HWND window, const wchar_t* name) {
+  std::wstring windowClass;
+  if (!window || !GetWindowClassName(window, windowClass)) return false;
+  return ::CompareStringOrdinal(windowClass.c_str(), static_cast<int>(windowClass.size()), name, -1,
+                                TRUE) == CSTR_EQUAL;
+}
+
+bool Matches(uint16_t pressed, int slot, DoublePressState& state) {
+  const HotKey& stored = GetOptions().hot_keys[slot];
+  return !stored.IsEmpty() && MatchHotKey(pressed, stored.GetValue(), state);
+}
+
 }  // namespace
 
-ApplicationWindow::ApplicationWindow() = default;
+ApplicationWindow::ApplicationWindow()
+    : foregroundChangedMessage_(ForegroundTracker::ChangedMessage()) {}
 
-ApplicationWindow::~ApplicationWindow() = default;
+ApplicationWindow::~ApplicationWindow() {
+  tracker_.Stop();
+  hotKeys_.UnregisterAll();
+  tray_.Delete();
+}
 
 bool ApplicationWindow::RegisterWindowClass() {
   wingui::WindowClassInfo info;
@@ -46,18 +83,56 @@ bool ApplicationWindow::Create() {
 
 bool ApplicationWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   if (ProcessJobMessage(msg, wparam, lparam, result)) return true;
+  result = 0;
   switch (msg) {
     case WM_WORKER_STATUS:
       OnWorkerStatus(wparam, lparam);
-      result = 0;
+      return true;
+    case WM_HOTKEY:
+      OnHotKey(lparam);
+      return true;
+    case WM_INPUT:
+      OnRawInput(reinterpret_cast<HRAWINPUT>(lparam));
+      // The system frees the input's data only in the default procedure.
+      return Window::ProcessMessage(msg, wparam, lparam, result);
+    case WM_TRAY_NOTIFY:
+      OnTrayNotify(lparam);
+      return true;
+    case WM_OPTIONS_CHANGED:
+      OnOptionsChanged(wparam);
+      return true;
+    case WM_MOUSE_SELECTION_DRAG:
+    case WM_MOUSE_SELECTION_DBLCLK:
+      OnMouseSelection();
       return true;
     case WM_RUN_TASK:
       // Ownership passes with the message; a refused task is deleted.
       worker_.PostTask(std::unique_ptr<tasks::Task>(reinterpret_cast<tasks::Task*>(wparam)));
-      result = 0;
       return true;
     case WM_QUERY_IDLE:
       result = worker_.IsIdle() ? 1 : 0;
+      return true;
+    case WM_EDIT_LOOKUP:
+      OnEditLookup();
+      return true;
+    case WM_EDIT_TRANSLATE:
+      OnEditTranslate(wparam);
+      return true;
+    case WM_EDIT_LISTEN:
+      OnEditListen(wparam);
+      return true;
+    case WM_SHOW_OPTIONS:
+      ShowOwnedWindow(OwnedWindow::kOptions);
+      if (wparam) SelectOptionsPage(wparam);
+      return true;
+    case WM_OCR_FAILED:
+      ShowOcrError();
+      return true;
+    case WM_SHOW_PROGRESS:
+      ShowBusyIndicatorWindow(wparam != 0);
+      return true;
+    case WM_SHOW_ICONS:
+      ShowIconsAtCursor();
       return true;
     case WM_TASK_MAIN_SINGLE:
     case WM_TASK_MAIN_MULTI:
@@ -68,12 +143,28 @@ bool ApplicationWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, L
     case WM_TASK_DICTIONARY:
       result = RelayTaskNotification(msg, wparam);
       return true;
+    case WM_SHOW_SERVICE_ERROR:
+      if (wparam) {
+        const std::wstring text = tasks::GetServiceErrorText(static_cast<int>(wparam));
+        ::MessageBoxW(nullptr, text.c_str(), kProgramCaption,
+                      MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND | MB_TOPMOST);
+      }
+      return true;
+    case WM_RENDER_HISTORY_ITEM:
+      ShowMainWindow(false);
+      RenderHistoryItem(wparam);
+      return true;
     default:
       break;
   }
   if (taskbarCreatedMessage_ && msg == taskbarCreatedMessage_) {
-    UpdateTrayIcon();
-    result = 0;
+    // The taskbar came back without our icon.
+    UpdateTrayIcon(false, kTrayIconNormal);
+    UpdateEnabledState(GetOptions().mouse_mode_on);
+    return true;
+  }
+  if (foregroundChangedMessage_ && msg == foregroundChangedMessage_) {
+    UpdateEnabledState(GetOptions().mouse_mode_on);
     return true;
   }
   return Window::ProcessMessage(msg, wparam, lparam, result);
@@ -99,6 +190,7 @@ LRESULT ApplicationWindow::OnCreate(CREATESTRUCTW& create) {
   jobs_.SetWindow(hwnd());
   worker_.SetOwner(hwnd());
   worker_.Start();
+  RegisterHotKeys(true);
   return 0;
 }
 
@@ -111,7 +203,7 @@ void ApplicationWindow::ApplyColorTheme() {
 void ApplicationWindow::OnWorkerStatus(WPARAM code, LPARAM lparam) {
   switch (code) {
     case kWorkerServicesLoaded:
-      UpdateTrayIcon();
+      UpdateTrayIcon(false, kTrayIconNormal);
       OnStartup();
       break;
     case kWorkerLoadingFailed:
@@ -152,6 +244,9 @@ void ApplicationWindow::OnStartup() {
   options.DeactivateDisabledServices();
   ResetDisabledLanguages(options);
 
+  StartOrStopForegroundTracking();
+  UpdateEnabledState(options.mouse_mode_on);
+
   std::wstring optionsFile;
   StartupShowFacts facts;
   facts.firstRun = GetOptionsFilePath(optionsFile) && !FileExists(optionsFile);
@@ -160,24 +255,62 @@ void ApplicationWindow::OnStartup() {
   facts.showRequested = showMainWindowPending_;
   servicesLoaded_ = true;
   showMainWindowPending_ = false;
-  // Foreground tracking and the enabled state of hot keys and mouse mode are
-  // applied before the window decision, the layout indicator after it, once
-  // they exist.
   if (ShouldShowMainWindowAtStartup(app::GetProcessCommandLine(), facts))
     ShowMainWindow(facts.firstRun);
+  SetLayoutIndicatorMode(options.layout_indicator);
+}
+
+void ApplicationWindow::StartOrStopForegroundTracking() {
+  if (GetOptions().exceptions.IsDisabledMode())
+    tracker_.Stop();
+  else
+    tracker_.Start(hwnd());
 }
 
 void ApplicationWindow::OnCommand(UINT code, UINT id, HWND control) {
+  Options& options = GetOptions();
   switch (id) {
+    case kCommandAbout:
+      ShowOwnedWindow(OwnedWindow::kAbout);
+      break;
     case kCommandExit:
       Exit();
       break;
     case kCommandShowMainWindow:
-      // Obeyed only once the services are loaded; an earlier request waits.
-      if (servicesLoaded_)
-        ShowMainWindow(false);
-      else
-        showMainWindowPending_ = true;
+      ShowMainWindowWhenLoaded();
+      break;
+    case kCommandOptions:
+      ShowOwnedWindow(OwnedWindow::kOptions);
+      break;
+    case kCommandMouseModeIcons:
+    case kCommandMouseModeTranslation:
+    case kCommandMouseModeRead:
+      options.mouse_mode = static_cast<int>(id - kCommandMouseModeIcons);
+      break;
+    case kCommandHistory:
+      ShowOwnedWindow(OwnedWindow::kHistory);
+      break;
+    case kCommandKeyboard:
+      ShowOwnedWindow(OwnedWindow::kKeyboard);
+      break;
+    case kCommandDictionary:
+      ShowOwnedWindow(OwnedWindow::kDictionary);
+      break;
+    case kCommandToggleMouseMode:
+      ToggleMouseMode(kMouseModeFromMenu);
+      break;
+    case kCommandTextRecognition: {
+      // The menu must be gone from the screen before the screen is captured.
+      UINT delay = 0;
+      if (!::SystemParametersInfoW(SPI_GETMENUSHOWDELAY, 0, &delay, 0))
+        delay = kDefaultMenuShowDelayMs;
+      ::Sleep(delay);
+      ShowOwnedWindow(OwnedWindow::kScreenCapture);
+      break;
+    }
+    case kCommandToggleHotKeys:
+      options.enable_hot_keys = !options.enable_hot_keys;
+      RegisterHotKeys(IsEnabledNow());
       break;
     default:
       SetHandled(false);
@@ -185,13 +318,152 @@ void ApplicationWindow::OnCommand(UINT code, UINT id, HWND control) {
   }
 }
 
-void ApplicationWindow::OnTimer(UINT_PTR id) {
-  if (id == kUpdateCheckTimer) {
-    KillTimer(kUpdateCheckTimer);
-    jobs_.OnUpdateTimer();
-    return;
+void ApplicationWindow::ShowMainWindowWhenLoaded() {
+  // Obeyed only once the services are loaded; an earlier request waits.
+  if (servicesLoaded_)
+    ShowMainWindow(false);
+  else
+    showMainWindowPending_ = true;
+}
+
+void ApplicationWindow::OnOptionsChanged(WPARAM code) {
+  Options& options = GetOptions();
+  switch (code) {
+    case kOptionsChangedLocale:
+    case kOptionsChangedFont:
+    case kOptionsChangedLanguages:
+    case kOptionsChangedLanguageList:
+    case kOptionsChangedServices:
+    case kOptionsChangedBrowser:
+      RefreshWindowsForOptions(code);
+      break;
+    case kOptionsChangedHistory:
+      if (!options.enable_history) {
+        if (IsOwnedWindowOpen(OwnedWindow::kHistory)) CloseOwnedWindow(OwnedWindow::kHistory);
+        History& history = GetHistory();
+        history.Clear(false);
+        history.Save();
+      }
+      RefreshWindowsForOptions(code);
+      break;
+    case kOptionsChangedProxy:
+      SetProxySettings(options.proxy);
+      break;
+    case kOptionsChangedExceptions:
+      StartOrStopForegroundTracking();
+      UpdateEnabledState(options.mouse_mode_on);
+      break;
+    case kOptionsChangedHotKeys:
+      RegisterHotKeys(IsEnabledNow());
+      break;
+    case kOptionsChangedTheme:
+      ApplyColorTheme();
+      RefreshWindowsForOptions(kOptionsChangedAppearance);
+      break;
+    case kOptionsChangedAppearance:
+      RefreshWindowsForOptions(code);
+      break;
+    case kOptionsChangedLayoutIndicator:
+      SetLayoutIndicatorMode(options.layout_indicator);
+      break;
+    default:
+      break;
   }
-  SetHandled(false);
+}
+
+void ApplicationWindow::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case kTrayClickGuardTimer:
+      KillTimer(kTrayClickGuardTimer);
+      trayClickGuard_ = true;
+      break;
+    case kUpdateCheckTimer:
+      KillTimer(kUpdateCheckTimer);
+      jobs_.OnUpdateTimer();
+      break;
+    default:
+      SetHandled(false);
+      break;
+  }
+}
+
+bool ApplicationWindow::RunTask(tasks::Task* task) {
+  return worker_.PostTask(std::unique_ptr<tasks::Task>(task));
+}
+
+void ApplicationWindow::OnEditTranslate(WPARAM edit) {
+  if (!worker_.IsIdle()) return;
+  std::wstring text;
+  LanguageId language = 0;
+  if (!GetEditRequestText(edit, text, language) || text.empty()) return;
+  RunTask(new tasks::TaskShowMainWindow(hwnd(), kSourceGivenText, text, 0));
+}
+
+void ApplicationWindow::OnEditListen(WPARAM edit) {
+  GetTextPlayer().StopIfSpeaking();
+  std::wstring text;
+  LanguageId language = 0;
+  if (!GetEditRequestText(edit, text, language) || text.empty()) return;
+  if (!worker_.IsIdle()) return;
+  RunTask(new tasks::TaskListenText(hwnd(), kSourceGivenText, text, language, false, 0));
+}
+
+void ApplicationWindow::OnEditLookup() {
+  if (!worker_.IsIdle()) return;
+  RunTask(new tasks::TaskDictionary(hwnd(), kSourceSelection, true, L"", kLanguageAutoDetect,
+                                    kLanguageAutoDetect));
+}
+
+bool ApplicationWindow::ProcessJobMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  result = 0;
+  switch (msg) {
+    case WM_CHECK_FOR_UPDATES:
+      CheckForUpdates(wparam == 1);
+      return true;
+    case WM_UPDATE_CHECKED:
+      jobs_.OnUpdateChecked(wparam, lparam);
+      return true;
+    case WM_ADD_DICTIONARY:
+      OnAddDictionary();
+      return true;
+    case WM_QUERY_DICTIONARY_IMPORT:
+      result = jobs_.IsDictionaryImportRunning() ? 1 : 0;
+      return true;
+    case WM_DICTIONARY_IMPORT_STARTED:
+      jobs_.OnDictionaryImportStarted();
+      return true;
+    case WM_DICTIONARY_IMPORT_FINISHED:
+      jobs_.OnDictionaryImportFinished(reinterpret_cast<const ServiceInfo*>(wparam));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ApplicationWindow::OnAddDictionary() {
+  static constexpr wchar_t kFilter[] = L"XDXF Dictionary (*.xdxf)\0*.xdxf\0All Files\0*.*\0";
+  std::wstring path;
+  // A dictionary that is registered already is ignored without a message.
+  if (ShowOpenFileDialog(hwnd(), kFilter, L"", path)) jobs_.StartDictionaryImport(path);
+}
+
+void ApplicationWindow::ShowUpdateBalloon(const std::wstring& text) { tray_.ShowBalloon(text); }
+
+std::wstring OcrErrorMessage(const std::wstring& error, bool hasApiKey) {
+  std::wstring message = error + L"\n\nCheck API status page " + app::kOcrStatusPageUrl;
+  if (!hasApiKey) {
+    message += L"\n\nGet free OCR API key:\n1) Register here for your free OCR API key ";
+    message += app::kOcrApiKeyPageUrl;
+    message += L"\n2) Save your API key in: Options > Advanced > OCR API key";
+  }
+  return message;
+}
+
+void ApplicationWindow::ShowOcrError() {
+  const std::wstring error = LastOcrError();
+  if (error.empty()) return;
+  const std::wstring message = OcrErrorMessage(error, !GetOptions().ocr_api_key.empty());
+  ::MessageBoxW(::GetActiveWindow(), message.c_str(), kProgramCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 LRESULT ApplicationWindow::RelayTaskNotification(UINT msg, WPARAM wparam) {
@@ -209,43 +481,273 @@ LRESULT ApplicationWindow::RelayTaskNotification(UINT msg, WPARAM wparam) {
       break;
   }
   if (!handler || !wparam) return 1;
-  // The result windows are not built yet; their handles come with them.
-  return HandleTaskNotification(handler, nullptr, hwnd(),
+  return HandleTaskNotification(handler, TaskWindow(msg), hwnd(),
                                 *reinterpret_cast<const TaskNotification*>(wparam));
 }
 
-bool ApplicationWindow::ProcessJobMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-  result = 0;
-  switch (msg) {
-    case WM_CHECK_FOR_UPDATES:
-      CheckForUpdates(wparam == 1);
-      return true;
-    case WM_UPDATE_CHECKED:
-      jobs_.OnUpdateChecked(wparam, lparam);
-      return true;
-    case WM_ADD_DICTIONARY:
-      AddOfflineDictionary();
-      return true;
-    case WM_QUERY_DICTIONARY_IMPORT:
-      result = jobs_.IsDictionaryImportRunning() ? 1 : 0;
-      return true;
-    case WM_DICTIONARY_IMPORT_STARTED:
-      jobs_.OnDictionaryImportStarted();
-      return true;
-    case WM_DICTIONARY_IMPORT_FINISHED:
-      jobs_.OnDictionaryImportFinished(reinterpret_cast<const ServiceInfo*>(wparam));
-      return true;
-    default:
-      return false;
+// Hot keys, mouse mode and the enabled state.
+
+void ApplicationWindow::RegisterHotKeys(bool enabled) {
+  hotKeys_.Register(hwnd(), GetOptions(), enabled);
+}
+
+bool ApplicationWindow::IsWindowExcluded(HWND window) const {
+  const Options& options = GetOptions();
+  const ExceptionList& list = options.exceptions;
+  if (list.IsDisabledMode())
+    return list.IsExcludedInDisabledMode(window, options.use_smart_detection);
+  return list.IsExcludedInEnabledMode(window);
+}
+
+bool ApplicationWindow::IsEnabledNow() const {
+  const ExceptionList& list = GetOptions().exceptions;
+  return list.IsDisabledMode() || !list.IsExcludedInEnabledMode(::GetForegroundWindow());
+}
+
+void ApplicationWindow::OnHotKey(LPARAM lparam) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  ::GetGUIThreadInfo(0, &info);
+  // Our own hot-key field is where the user types a new key.
+  if (HasClass(info.hwndFocus, kHotKeyFieldClass)) return;
+
+  const uint16_t pressed = PressedHotKeyCode(lparam);
+  if (Matches(pressed, kHotKeyTextRecognition, doublePress_)) {
+    if (IsOwnedWindowOpen(OwnedWindow::kScreenCapture))
+      CloseOwnedWindow(OwnedWindow::kScreenCapture);
+    else
+      ShowOwnedWindow(OwnedWindow::kScreenCapture);
+    return;
+  }
+  if (Matches(pressed, kHotKeySpeechInput, doublePress_)) {
+    ShowMainWindow(false);
+    ToggleSpeechInput();
+    return;
+  }
+
+  const bool onDesktop = HasClass(info.hwndActive, kDesktopClass);
+  if (!onDesktop) {
+    if (!worker_.IsIdle()) return;
+    if (IsWindowExcluded(info.hwndFocus)) return;
+  }
+
+  HWND self = hwnd();
+  constexpr int kOrder[] = {
+      kHotKeyMainWindow,
+      kHotKeyDictionary,
+      kHotKeyPopupWindow,
+      kHotKeyHistory,
+      kHotKeyKeyboard,
+      kHotKeyListenText,
+      kHotKeyListenTranslation,
+      kHotKeyConvertTextLayout,
+      kHotKeyCopyTranslation,
+      kHotKeyReplaceSelection,
+      kHotKeySwitchMouseMode,
+      kHotKeyTranslateClipboard,
+      kHotKeyTranslateClipboardInMainWindow,
+      kHotKeyTranslateClipboardInPopupWindow,
+      kHotKeyDictionaryClipboard,
+  };
+  for (int slot : kOrder) {
+    if (!Matches(pressed, slot, doublePress_)) continue;
+    switch (slot) {
+      case kHotKeyMainWindow:
+        RunTask(onDesktop ? new tasks::TaskShowMainWindow(self, kSourceGivenText, L"", 0)
+                          : new tasks::TaskShowMainWindow(self, kSourceSelection, L"", 0));
+        break;
+      case kHotKeyDictionary:
+        RunTask(new tasks::TaskDictionary(self, onDesktop ? kSourceGivenText : kSourceSelection,
+                                          true, L"", kLanguageAutoDetect, kLanguageAutoDetect));
+        break;
+      case kHotKeyPopupWindow:
+        RunTask(new tasks::TaskShowPopupWindow(self, kSourceSelection, tasks::kPopupHotKey));
+        break;
+      case kHotKeyHistory:
+        ShowOwnedWindow(OwnedWindow::kHistory);
+        break;
+      case kHotKeyKeyboard:
+        ShowOwnedWindow(OwnedWindow::kKeyboard);
+        break;
+      case kHotKeyListenText:
+        if (GetTextPlayer().StopIfSpeaking()) break;
+        RunTask(new tasks::TaskListenText(self,
+                                          PopupHasFocus() ? kSourceLastShown : kSourceSelection,
+                                          L"", kLanguageAutoDetect, false, 0));
+        break;
+      case kHotKeyListenTranslation:
+        if (GetTextPlayer().StopIfSpeaking()) break;
+        RunTask(
+            new tasks::TaskListenText(self, kSourceSelection, L"", kLanguageAutoDetect, true, 0));
+        break;
+      case kHotKeyConvertTextLayout:
+        RunTask(new tasks::TaskConvertTextLayout(self));
+        break;
+      case kHotKeyCopyTranslation:
+        RunTask(new tasks::TaskCopyTranslation(self));
+        break;
+      case kHotKeyReplaceSelection:
+        RunTask(new tasks::TaskReplaceSelection(self));
+        break;
+      case kHotKeySwitchMouseMode:
+        ToggleMouseMode(kMouseModeFromHotKey);
+        break;
+      case kHotKeyTranslateClipboard:
+        RunTask(new tasks::TaskTranslateClipboard(self));
+        break;
+      case kHotKeyTranslateClipboardInMainWindow:
+        RunTask(new tasks::TaskShowMainWindow(self, kSourceClipboard, L"", 0));
+        break;
+      case kHotKeyTranslateClipboardInPopupWindow:
+        RunTask(new tasks::TaskShowPopupWindow(self, kSourceClipboard, tasks::kPopupHotKey));
+        break;
+      case kHotKeyDictionaryClipboard:
+        RunTask(new tasks::TaskDictionary(self, kSourceClipboard, true, L"", kLanguageAutoDetect,
+                                          kLanguageAutoDetect));
+        break;
+      default:
+        break;
+    }
+    return;
   }
 }
 
-void ApplicationWindow::AddOfflineDictionary() {
-  static constexpr wchar_t kFilter[] = L"XDXF Dictionary (*.xdxf)\0*.xdxf\0All Files\0*.*\0";
-  std::wstring path;
-  // A dictionary that is registered already is ignored without a message.
-  if (ShowOpenFileDialog(hwnd(), kFilter, L"", path)) jobs_.StartDictionaryImport(path);
+void ApplicationWindow::OnRawInput(HRAWINPUT input) {
+  if (GetOptions().enable_mouse_mode_on_ctrl && !(::GetKeyState(VK_CONTROL) & 0x8000)) return;
+  RAWINPUT raw{};
+  UINT size = sizeof(raw);
+  if (::GetRawInputData(input, RID_INPUT, &raw, &size, sizeof(RAWINPUTHEADER)) ==
+      static_cast<UINT>(-1))
+    return;
+  if (raw.header.dwType != RIM_TYPEMOUSE) return;
+  const UINT message =
+      RawButtonToMessage(raw.data.mouse.usButtonFlags, ::GetSystemMetrics(SM_SWAPBUTTON) != 0);
+  if (!message) return;
+  MouseEvent event;
+  ::GetCursorPos(&event.point);
+  event.tick = ::GetTickCount();
+  TrackMouseSelection(message, event);
 }
+
+void ApplicationWindow::TrackMouseSelection(UINT buttonMessage, const MouseEvent& event) {
+  if (buttonMessage == WM_LBUTTONDOWN) {
+    ClosePopupForPressElsewhere();
+    selection_.Press(event, ScreenCaptureWindow(),
+                     [this](HWND window) { return IsWindowExcluded(window); });
+    return;
+  }
+  if (buttonMessage != WM_LBUTTONUP) return;
+  switch (selection_.Release(event, GetOptions().use_smart_detection)) {
+    case MouseSelectionKind::kDrag:
+      ::PostMessageW(hwnd(), WM_MOUSE_SELECTION_DRAG, 0, 0);
+      break;
+    case MouseSelectionKind::kDoubleClick:
+      ::PostMessageW(hwnd(), WM_MOUSE_SELECTION_DBLCLK, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void ApplicationWindow::OnMouseSelection() {
+  if (!trayClickGuard_ || !worker_.IsIdle()) return;
+  const int mode = GetOptions().mouse_mode;
+  if (mode == 0) {
+    RunTask(new tasks::TaskShowIcons(hwnd()));
+    return;
+  }
+  POINT anchor{tasks::kPopupAnchorAtPointer, tasks::kPopupAnchorAtPointer};
+  GetPopupPointNearCursor(anchor, false);
+  RunTask(new tasks::TaskShowPopupWindow(hwnd(), kSourceSelection, tasks::kPopupMouseSelection,
+                                         anchor.x, anchor.y, mode == 2));
+}
+
+void ApplicationWindow::UpdateEnabledState(bool mouseModeOn) {
+  const bool enabled = IsEnabledNow();
+  SetMouseMode(mouseModeOn, enabled);
+  RegisterHotKeys(enabled);
+}
+
+void ApplicationWindow::SetMouseMode(bool on, bool enabled) {
+  Options& options = GetOptions();
+  options.mouse_mode_on = false;
+  if (!on)
+    RegisterRawMouseInput(RIDEV_REMOVE, nullptr);
+  else if (RegisterRawMouseInput(RIDEV_INPUTSINK, hwnd()))
+    options.mouse_mode_on = true;
+  UpdateTrayIcon(true, !enabled                ? kTrayIconDisabled
+                       : options.mouse_mode_on ? kTrayIconMouseMode
+                                               : kTrayIconNormal);
+}
+
+void ApplicationWindow::ToggleMouseMode(int source) {
+  Options& options = GetOptions();
+  ExceptionList& list = options.exceptions;
+  if (list.IsDisabledMode()) {
+    SetMouseMode(!options.mouse_mode_on, true);
+    return;
+  }
+  if (source != kMouseModeFromTrayClick && source != kMouseModeFromMenu &&
+      source != kMouseModeFromHotKey)
+    return;
+  // Clicking the icon brought the taskbar to the front: the program the user
+  // means is the one before it.
+  const ForegroundWindows& windows = GetForegroundWindows();
+  HWND window = source == kMouseModeFromTrayClick ? windows.previous : windows.current;
+  const bool excluded = list.IsExcludedInEnabledMode(window);
+  if (source == kMouseModeFromTrayClick) {
+    std::wstring program;
+    if (!window || !GetWindowProcessName(window, program) || program.empty()) return;
+    if (excluded)
+      list.Add(program, L"");
+    else
+      list.Remove(program, L"");
+    SetMouseMode(options.mouse_mode_on, excluded);
+    return;
+  }
+  SetMouseMode(!options.mouse_mode_on, !excluded);
+}
+
+// The notification-area icon.
+
+void ApplicationWindow::UpdateTrayIcon(bool modify, TrayIconState state) {
+  const std::wstring tip = std::wstring(app::kProductName) + L" " + app::kProgramVersion;
+  HICON icon = LoadTrayIcon(state);
+  if (modify)
+    tray_.Modify(icon, tip);
+  else
+    tray_.Add(hwnd(), icon, tip);
+}
+
+void ApplicationWindow::OnTrayNotify(LPARAM lparam) {
+  const bool switchOnClick = GetOptions().switch_mouse_mode_on_tray_click;
+  switch (LOWORD(lparam)) {
+    case WM_LBUTTONDOWN:
+      if (switchOnClick) ToggleMouseMode(kMouseModeFromTrayClick);
+      break;
+    case WM_LBUTTONDBLCLK:
+      trayClickGuard_ = false;
+      // Undoes the switch of the double click's first press.
+      if (switchOnClick) ToggleMouseMode(kMouseModeFromTrayClick);
+      ShowMainWindowWhenLoaded();
+      SetTimer(kTrayClickGuardTimer, kTrayClickGuardMs);
+      break;
+    case WM_RBUTTONDOWN: {
+      POINT point{};
+      ::GetCursorPos(&point);
+      TrayMenu menu;
+      menu.Show(hwnd(), point.x, point.y);
+      break;
+    }
+    case NIN_BALLOONUSERCLICK:
+      ::SendMessageW(hwnd(), WM_SHOW_OPTIONS, kUpdatesPage, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+// Shut-down.
 
 void ApplicationWindow::Exit() {
   SaveState();
@@ -276,7 +778,13 @@ void ApplicationWindow::SaveState() {
   }
 }
 
-void ApplicationWindow::CloseAllWindows() {}
+void ApplicationWindow::CloseAllWindows() {
+  for (OwnedWindow which :
+       {OwnedWindow::kMain, OwnedWindow::kDictionary, OwnedWindow::kHistory, OwnedWindow::kKeyboard,
+        OwnedWindow::kOptions, OwnedWindow::kAbout, OwnedWindow::kScreenCapture}) {
+    if (IsOwnedWindowOpen(which)) CloseOwnedWindow(which);
+  }
+}
 
 LRESULT ApplicationWindow::OnQueryEndSession(LPARAM reason) {
   SaveState();
@@ -284,10 +792,12 @@ LRESULT ApplicationWindow::OnQueryEndSession(LPARAM reason) {
 }
 
 void ApplicationWindow::OnDestroy() {
-  // Foreground tracking, the layout indicator, raw mouse input and the hot
-  // keys stop here too once they exist.
+  tracker_.Stop();
   autosaver_.Stop();
-  RemoveTrayIcon();
+  DestroyLayoutIndicator();
+  tray_.Delete();
+  RegisterRawMouseInput(RIDEV_REMOVE, nullptr);
+  RegisterHotKeys(false);
 }
 
 void ApplicationWindow::OnFinalMessage(HWND hwnd) {
@@ -295,31 +805,5 @@ void ApplicationWindow::OnFinalMessage(HWND hwnd) {
   worker_.Stop();
   ::PostQuitMessage(0);
 }
-
-void ApplicationWindow::ShowMainWindow(bool withFirstRunHelp) {}
-
-bool ApplicationWindow::IsMainWindowVisible() const { return false; }
-
-void ApplicationWindow::UpdateTrayIcon() {}
-
-void ApplicationWindow::RemoveTrayIcon() {}
-
-void ApplicationWindow::ShowBusyIndicator() {}
-
-void ApplicationWindow::HideBusyIndicator() {}
-
-void ApplicationWindow::EnableServiceBars(bool enabled) {}
-
-TaskWindowHandler* ApplicationWindow::MainWindowTaskHandler() { return nullptr; }
-
-TaskWindowHandler* ApplicationWindow::PopupTaskHandler() { return nullptr; }
-
-TaskWindowHandler* ApplicationWindow::DictionaryTaskHandler() { return nullptr; }
-
-void ApplicationWindow::BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) {}
-
-void ApplicationWindow::ShowUpdateBalloon(const std::wstring& text) {}
-
-void ApplicationWindow::OnDictionaryAdded() {}
 
 }  // namespace windows

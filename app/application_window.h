@@ -3,11 +3,18 @@
 // through window messages.
 #pragma once
 
+#include <string>
+
+#include "app/foreground/foreground_tracker.h"
+#include "app/hotkeys/hot_keys.h"
+#include "app/mouse_mode/mouse_selection.h"
+#include "app/tray/tray_icon.h"
 #include "app/update/application_jobs.h"
 #include "app/worker/task_window_handler.h"
 #include "app/worker/worker_thread.h"
 #include "platform/gui/window.h"
 #include "services/history/history_autosaver.h"
+#include "services/script/translation_record.h"
 
 namespace windows {
 
@@ -15,12 +22,47 @@ constexpr wchar_t kApplicationWindowClass[] = L"Verbalynx_ApplicationWindow";
 constexpr wchar_t kProgramCaption[] = L"Verbalynx";
 
 // Tray-menu commands, also sent by the main window's menu and a second instance.
+constexpr UINT kCommandAbout = 32775;
 constexpr UINT kCommandExit = 32776;
 constexpr UINT kCommandShowMainWindow = 32777;
+constexpr UINT kCommandOptions = 32784;
+constexpr UINT kCommandMouseModeIcons = 32792;
+constexpr UINT kCommandMouseModeTranslation = 32793;
+constexpr UINT kCommandMouseModeRead = 32794;
+constexpr UINT kCommandHistory = 32803;
+constexpr UINT kCommandKeyboard = 32804;
+constexpr UINT kCommandDictionary = 32822;
+constexpr UINT kCommandToggleMouseMode = 32862;
+constexpr UINT kCommandTextRecognition = 32922;
+constexpr UINT kCommandToggleHotKeys = 32928;
 
-// Timer armed after the worker's first task: the automatic update check.
+// Timers of this window.
+constexpr UINT_PTR kTrayClickGuardTimer = 1000;
+constexpr UINT kTrayClickGuardMs = 250;
+// Armed after the worker's first task: the automatic update check.
 constexpr UINT_PTR kUpdateCheckTimer = 1010;
 constexpr UINT kUpdateCheckDelayMs = 5000;
+
+// The options page that a click on the tray balloon opens.
+constexpr WPARAM kUpdatesPage = 8;
+
+// Who asks to switch mouse mode.
+enum MouseModeSource : int {
+  kMouseModeFromTrayClick = 0,
+  kMouseModeFromMenu = 1,
+  kMouseModeFromHotKey = 2,
+};
+
+// The modeless windows that the application window holds.
+enum class OwnedWindow {
+  kMain,
+  kDictionary,
+  kHistory,
+  kKeyboard,
+  kOptions,
+  kAbout,
+  kScreenCapture,
+};
 
 class ApplicationWindow : public wingui::Window, private JobReports {
  public:
@@ -34,6 +76,20 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool services_loaded() const { return servicesLoaded_; }
   bool main_window_requested() const { return showMainWindowPending_; }
   bool update_check_running() const { return jobs_.IsUpdateCheckRunning(); }
+  const TrayIcon& tray_icon() const { return tray_; }
+  const GlobalHotKeys& hot_keys() const { return hotKeys_; }
+  const ForegroundTracker& foreground_tracker() const { return tracker_; }
+  bool tray_click_guard() const { return trayClickGuard_; }
+
+  // The state that the exception list's mode and the window in front give
+  // the hot keys, mouse mode and the tray icon.
+  void UpdateEnabledState(bool mouseModeOn);
+  void SetMouseMode(bool on, bool enabled);
+  void ToggleMouseMode(int source);
+  void RegisterHotKeys(bool enabled);
+  void UpdateTrayIcon(bool modify, TrayIconState state);
+  // One press or release of the primary button in mouse mode.
+  void TrackMouseSelection(UINT buttonMessage, const MouseEvent& event);
 
  protected:
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
@@ -44,6 +100,49 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   void OnDestroy() override;
   void OnFinalMessage(HWND hwnd) override;
 
+  // Hooks for the windows that are not built yet; each does nothing (or
+  // reports no window) until its window exists.
+  virtual void ShowMainWindow(bool withFirstRunHelp) {}
+  virtual bool IsMainWindowVisible() const { return false; }
+  virtual void ShowOwnedWindow(OwnedWindow which) {}
+  // The window, not only its object, exists.
+  virtual bool IsOwnedWindowOpen(OwnedWindow which) const { return false; }
+  virtual void CloseOwnedWindow(OwnedWindow which) {}
+  virtual void SelectOptionsPage(WPARAM page) {}
+  virtual void ToggleSpeechInput() {}
+  // What the windows redo for a change of the settings.
+  virtual void RefreshWindowsForOptions(WPARAM code) {}
+  virtual void SetLayoutIndicatorMode(int mode) {}
+  virtual void DestroyLayoutIndicator() {}
+  virtual void ShowBusyIndicator() {}
+  virtual void HideBusyIndicator() {}
+  virtual void ShowBusyIndicatorWindow(bool show) {}
+  virtual void EnableServiceBars(bool enabled) {}
+  virtual void ShowIconsAtCursor() {}
+  virtual void RenderHistoryItem(WPARAM index) {}
+  virtual bool PopupHasFocus() const { return false; }
+  // A press outside the popup closes it unless it is pinned or busy.
+  virtual void ClosePopupForPressElsewhere() {}
+  virtual HWND ScreenCaptureWindow() const { return nullptr; }
+  // The text of a rich-edit request: its selection, else its whole text,
+  // trimmed, and the edit's language. False when there is no such edit.
+  virtual bool GetEditRequestText(WPARAM edit, std::wstring& text, LanguageId& language) {
+    return false;
+  }
+  virtual std::wstring LastOcrError() const { return {}; }
+  virtual TaskWindowHandler* MainWindowTaskHandler() { return nullptr; }
+  virtual TaskWindowHandler* PopupTaskHandler() { return nullptr; }
+  virtual TaskWindowHandler* DictionaryTaskHandler() { return nullptr; }
+  virtual HWND TaskWindow(UINT msg) const { return nullptr; }
+
+  WorkerThread& worker() { return worker_; }
+
+  // JobReports: the options window and the dictionary window are not built
+  // yet, so nobody hears these but the tray balloon.
+  void BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) override {}
+  void OnDictionaryAdded() override {}
+  void ShowUpdateBalloon(const std::wstring& text) override;
+
  private:
   void ApplyColorTheme();
   void OnWorkerStatus(WPARAM code, LPARAM lparam);
@@ -52,39 +151,50 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   void Exit();
   void SaveState();
   void CloseAllWindows();
-  LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
+  void ShowMainWindowWhenLoaded();
+  void StartOrStopForegroundTracking();
+  void OnOptionsChanged(WPARAM code);
+  void OnTrayNotify(LPARAM lparam);
+  void OnHotKey(LPARAM lparam);
+  void OnRawInput(HRAWINPUT input);
+  void OnMouseSelection();
+  void OnEditTranslate(WPARAM edit);
+  void OnEditListen(WPARAM edit);
+  void OnEditLookup();
+  void OnAddDictionary();
   bool ProcessJobMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result);
-  void AddOfflineDictionary();
   void CheckForUpdates(bool silent) { jobs_.CheckForUpdates(silent); }
-
-  // JobReports: the options window, the tray icon and the dictionary window
-  // are not built yet, so nobody hears these.
-  void BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) override;
-  void ShowUpdateBalloon(const std::wstring& text) override;
-  void OnDictionaryAdded() override;
-
-  // Hooks for the windows and the tray icon that are not built yet; each
-  // does nothing until its window exists.
-  void ShowMainWindow(bool withFirstRunHelp);
-  bool IsMainWindowVisible() const;
-  void UpdateTrayIcon();
-  void RemoveTrayIcon();
-  void ShowBusyIndicator();
-  void HideBusyIndicator();
-  void EnableServiceBars(bool enabled);
-  TaskWindowHandler* MainWindowTaskHandler();
-  TaskWindowHandler* PopupTaskHandler();
-  TaskWindowHandler* DictionaryTaskHandler();
+  void ShowOcrError();
+  bool RunTask(tasks::Task* task);
+  // The exception list's test for a window that a key or a click came from.
+  bool IsWindowExcluded(HWND window) const;
+  // The hot keys work in the disabled mode always, in the enabled mode while
+  // a listed window is in front.
+  bool IsEnabledNow() const;
+  LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
   WorkerThread worker_;
   ApplicationJobs jobs_{*this, nullptr};
-  UINT taskbarCreatedMessage_ = 0;
+  TrayIcon tray_;
+  GlobalHotKeys hotKeys_;
+  ForegroundTracker tracker_;
   common::HistoryAutosaver autosaver_;
+  MouseSelection selection_;
+  DoublePressState doublePress_;
+  UINT taskbarCreatedMessage_ = 0;
+  UINT foregroundChangedMessage_ = 0;
+  // Clear for a moment after a double click on the tray icon, so that its
+  // clicks are no mouse selection.
+  bool trayClickGuard_ = true;
   bool servicesLoaded_ = false;
   // Set when the services failed to load: nothing is saved from then on.
   bool startupFailed_ = false;
   // A show request that came before the services were loaded.
   bool showMainWindowPending_ = false;
 };
+
+// The notice for a failed text recognition: the error, where the service's
+// state is shown and, without a key of the user's own, how to get one.
+std::wstring OcrErrorMessage(const std::wstring& error, bool hasApiKey);
 
 }  // namespace windows

@@ -3,6 +3,9 @@
 #pragma once
 
 #define IDI_MAIN 132
+// The notification-area icon's other states.
+#define IDI_MOUSE_MODE 138
+#define IDI_DISABLED 199
 #define IDI_DICTIONARY_DEFAULT 187
 
 // The popup's icon buttons and the icon bar's cells.
@@ -30,6 +33,20 @@
 // Tray menu commands that other instances and windows send to the application window.
 #define ID_TRAY_EXIT 32776
 #define ID_TRAY_SHOW_MAIN 32777
+
+// The notification-area icon's menu and its other commands.
+#define IDR_TRAY_MENU 131
+#define ID_TRAY_ABOUT 32775
+#define ID_TRAY_OPTIONS 32784
+#define ID_TRAY_MOUSE_MODE_ICON 32792
+#define ID_TRAY_MOUSE_MODE_TRANSLATION 32793
+#define ID_TRAY_MOUSE_MODE_READ 32794
+#define ID_TRAY_HISTORY 32803
+#define ID_TRAY_KEYBOARD 32804
+#define ID_TRAY_DICTIONARY 32822
+#define ID_TRAY_MOUSE_MODE 32862
+#define ID_TRAY_TEXT_RECOGNITION 32922
+#define ID_TRAY_HOT_KEYS 32928
 
 #define IDS_PRODUCT_NAME 101
 #define IDS_ADD_TO_FAVORITES 201
