@@ -129,7 +129,7 @@ bool ApplicationWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, L
       ShowOcrError();
       return true;
     case WM_SHOW_PROGRESS:
-      ShowBusyIndicatorWindow(wparam != 0);
+      if (busy_.IsWindow()) ::ShowWindow(busy_.hwnd(), wparam ? SW_SHOWNA : SW_HIDE);
       return true;
     case WM_SHOW_ICONS:
       ShowIconsAtCursor();
@@ -257,7 +257,7 @@ void ApplicationWindow::OnStartup() {
   showMainWindowPending_ = false;
   if (ShouldShowMainWindowAtStartup(app::GetProcessCommandLine(), facts))
     ShowMainWindow(facts.firstRun);
-  SetLayoutIndicatorMode(options.layout_indicator);
+  indicator_.SetMode(options.layout_indicator);
 }
 
 void ApplicationWindow::StartOrStopForegroundTracking() {
@@ -364,7 +364,7 @@ void ApplicationWindow::OnOptionsChanged(WPARAM code) {
       RefreshWindowsForOptions(code);
       break;
     case kOptionsChangedLayoutIndicator:
-      SetLayoutIndicatorMode(options.layout_indicator);
+      indicator_.SetMode(options.layout_indicator);
       break;
     default:
       break;
@@ -446,6 +446,14 @@ void ApplicationWindow::OnAddDictionary() {
   // A dictionary that is registered already is ignored without a message.
   if (ShowOpenFileDialog(hwnd(), kFilter, L"", path)) jobs_.StartDictionaryImport(path);
 }
+
+void ApplicationWindow::ShowBusyIndicator() { busy_.Create(); }
+
+void ApplicationWindow::HideBusyIndicator() {
+  if (busy_.IsWindow()) busy_.Destroy();
+}
+
+void ApplicationWindow::ShowIconsAtCursor() { icons_.ShowAtCursor(hwnd()); }
 
 void ApplicationWindow::ShowUpdateBalloon(const std::wstring& text) { tray_.ShowBalloon(text); }
 
@@ -784,6 +792,9 @@ void ApplicationWindow::CloseAllWindows() {
         OwnedWindow::kOptions, OwnedWindow::kAbout, OwnedWindow::kScreenCapture}) {
     if (IsOwnedWindowOpen(which)) CloseOwnedWindow(which);
   }
+  icons_.Close();
+  HideBusyIndicator();
+  if (indicator_.IsWindow()) indicator_.Destroy();
 }
 
 LRESULT ApplicationWindow::OnQueryEndSession(LPARAM reason) {
@@ -794,7 +805,7 @@ LRESULT ApplicationWindow::OnQueryEndSession(LPARAM reason) {
 void ApplicationWindow::OnDestroy() {
   tracker_.Stop();
   autosaver_.Stop();
-  DestroyLayoutIndicator();
+  if (indicator_.IsWindow()) indicator_.Destroy();
   tray_.Delete();
   RegisterRawMouseInput(RIDEV_REMOVE, nullptr);
   RegisterHotKeys(false);

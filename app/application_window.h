@@ -10,11 +10,14 @@
 #include "app/mouse_mode/mouse_selection.h"
 #include "app/tray/tray_icon.h"
 #include "app/update/application_jobs.h"
+#include "app/windows/layout_indicator/layout_indicator_window.h"
+#include "app/windows/popup/window_popup_icons.h"
 #include "app/worker/task_window_handler.h"
 #include "app/worker/worker_thread.h"
 #include "platform/gui/window.h"
 #include "services/history/history_autosaver.h"
 #include "services/script/translation_record.h"
+#include "ui/progress/progress_window.h"
 
 namespace windows {
 
@@ -80,6 +83,9 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   const GlobalHotKeys& hot_keys() const { return hotKeys_; }
   const ForegroundTracker& foreground_tracker() const { return tracker_; }
   bool tray_click_guard() const { return trayClickGuard_; }
+  const WindowPopupIcons& icon_bar() const { return icons_; }
+  const LayoutIndicatorWindow& layout_indicator() const { return indicator_; }
+  const ProgressWindow<kProgressPopup>& busy_indicator() const { return busy_; }
 
   // The state that the exception list's mode and the window in front give
   // the hot keys, mouse mode and the tray icon.
@@ -112,13 +118,8 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   virtual void ToggleSpeechInput() {}
   // What the windows redo for a change of the settings.
   virtual void RefreshWindowsForOptions(WPARAM code) {}
-  virtual void SetLayoutIndicatorMode(int mode) {}
-  virtual void DestroyLayoutIndicator() {}
-  virtual void ShowBusyIndicator() {}
-  virtual void HideBusyIndicator() {}
-  virtual void ShowBusyIndicatorWindow(bool show) {}
   virtual void EnableServiceBars(bool enabled) {}
-  virtual void ShowIconsAtCursor() {}
+  virtual void ShowIconsAtCursor();
   virtual void RenderHistoryItem(WPARAM index) {}
   virtual bool PopupHasFocus() const { return false; }
   // A press outside the popup closes it unless it is pinned or busy.
@@ -145,6 +146,8 @@ class ApplicationWindow : public wingui::Window, private JobReports {
 
  private:
   void ApplyColorTheme();
+  void ShowBusyIndicator();
+  void HideBusyIndicator();
   void OnWorkerStatus(WPARAM code, LPARAM lparam);
   void OnStartup();
   void OnInitializationFailed();
@@ -173,6 +176,9 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool IsEnabledNow() const;
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
+  WindowPopupIcons icons_;
+  ProgressWindow<kProgressPopup> busy_;
+  LayoutIndicatorWindow indicator_;
   WorkerThread worker_;
   ApplicationJobs jobs_{*this, nullptr};
   TrayIcon tray_;

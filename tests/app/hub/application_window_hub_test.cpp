@@ -86,7 +86,6 @@ class HubWindow : public windows::ApplicationWindow {
   std::vector<OwnedWindow> open;
   std::vector<WPARAM> refreshes;
   std::vector<WPARAM> pages;
-  std::vector<int> layoutModes;
   std::vector<bool> serviceBars;
   int mainShown = 0;
   RecordingHandler mainHandler;
@@ -109,7 +108,6 @@ class HubWindow : public windows::ApplicationWindow {
   }
   void SelectOptionsPage(WPARAM page) override { pages.push_back(page); }
   void RefreshWindowsForOptions(WPARAM code) override { refreshes.push_back(code); }
-  void SetLayoutIndicatorMode(int mode) override { layoutModes.push_back(mode); }
   void EnableServiceBars(bool enabled) override { serviceBars.push_back(enabled); }
   bool GetEditRequestText(WPARAM, std::wstring& text, LanguageId& language) override {
     text = editText;
@@ -235,6 +233,12 @@ TEST_F(ApplicationWindowHubTest, CommandsShowWindowsAndSwitchSettings) {
     EXPECT_EQ(GetOptions().mouse_mode, static_cast<int>(command - windows::kCommandMouseModeIcons));
   }
 
+  // The icon bar beside the pointer, owned by this window; the exit takes it.
+  Send(WM_SHOW_ICONS);
+  ASSERT_TRUE(window_.icon_bar().IsWindow());
+  HWND bar = window_.icon_bar().hwnd();
+  EXPECT_TRUE(::IsWindowVisible(bar));
+
   // Options on a page, from a window and from a click on the tray balloon.
   window_.shown.clear();
   Send(WM_SHOW_OPTIONS, 5);
@@ -253,6 +257,11 @@ TEST_F(ApplicationWindowHubTest, CommandsShowWindowsAndSwitchSettings) {
   Command(windows::kCommandToggleHotKeys);
   EXPECT_TRUE(GetOptions().enable_hot_keys);
   EXPECT_EQ(window_.hot_keys().ids(), (std::vector<uint16_t>{0x0378}));
+
+  Command(windows::kCommandExit);
+  EXPECT_FALSE(::IsWindow(bar));
+  WPARAM exitCode = 1;
+  ASSERT_TRUE(testing_support::PumpUntilQuit(exitCode));
 }
 
 TEST_F(ApplicationWindowHubTest, OptionChangesReachTheirParts) {
@@ -275,7 +284,21 @@ TEST_F(ApplicationWindowHubTest, OptionChangesReachTheirParts) {
 
   GetOptions().layout_indicator = 2;
   Changed(kOptionsChangedLayoutIndicator);
-  EXPECT_EQ(window_.layoutModes.back(), 2);
+  EXPECT_EQ(window_.layout_indicator().mode(), 2);
+  EXPECT_TRUE(window_.layout_indicator().IsWindow());
+  GetOptions().layout_indicator = 0;
+  Changed(kOptionsChangedLayoutIndicator);
+  EXPECT_FALSE(window_.layout_indicator().IsWindow());
+
+  // The worker's busy bar, and the screen capture hiding it for a moment.
+  Send(WM_WORKER_STATUS, windows::kWorkerShowBusy);
+  ASSERT_TRUE(window_.busy_indicator().IsWindow());
+  Send(WM_SHOW_PROGRESS, 0);
+  EXPECT_FALSE(::IsWindowVisible(window_.busy_indicator().hwnd()));
+  Send(WM_SHOW_PROGRESS, 1);
+  EXPECT_TRUE(::IsWindowVisible(window_.busy_indicator().hwnd()));
+  Send(WM_WORKER_STATUS, windows::kWorkerHideBusy);
+  EXPECT_FALSE(window_.busy_indicator().IsWindow());
 
   // History switched off: its window goes, the history is emptied and saved.
   TranslationRecord record;
