@@ -73,3 +73,17 @@
 
 // Result rendering.
 #define IDS_ROMANIZATION 186
+
+// Options, information and about windows.
+#define IDD_OPTIONS 154
+#define IDC_OPTIONS_APPLY 1049
+#define IDC_OPTIONS_PAGE_LIST 1078
+#define IDD_INFO 204
+#define IDC_INFO_TEXT 1182
+#define IDD_ABOUT 133
+#define IDC_ABOUT_CREDITS 1198
+#define IDC_ABOUT_VERSION_LINE 1015
+#define IDS_ABOUT_CAPTION 178
+#define IDS_UPDATE_SERVER_UNAVAILABLE 180
+#define IDS_UP_TO_DATE 182
+#define IDS_CHECKING_FOR_UPDATES 183

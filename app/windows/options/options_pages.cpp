@@ -1,0 +1,27 @@
+#include "app/windows/options/options_pages.h"
+
+namespace windows {
+
+std::vector<OptionsPageEntry> CreateOptionsPages() {
+  struct Listing {
+    int windowId;
+    const wchar_t* caption;
+  };
+  // "OptionsPageIndex" and WM_SHOW_OPTIONS count pages in this order.
+  static constexpr Listing kListing[kOptionsPageCount] = {
+      {10, L"Basics"},     {16, L"Hot keys"},  {11, L"Connection"},
+      {12, L"Services"},   {13, L"Languages"}, {14, L"Appearance"},
+      {15, L"Exceptions"}, {17, L"Advanced"},  {18, L"Updates"},
+  };
+  std::vector<OptionsPageEntry> pages;
+  pages.reserve(kOptionsPageCount);
+  for (const Listing& listing : kListing) {
+    OptionsPageEntry entry;
+    entry.windowId = listing.windowId;
+    entry.caption = listing.caption;
+    pages.push_back(std::move(entry));
+  }
+  return pages;
+}
+
+}  // namespace windows
