@@ -9,6 +9,7 @@
 #include "app/tasks/translation_tasks.h"
 #include "app/windows/menus/tray_menu.h"
 #include "app/windows/popup/window_popup_base.h"
+#include "ui/window/window_placement.h"
 #include "foundation/command_line.h"
 #include "foundation/languages/language_table.h"
 #include "foundation/locale/language_pack.h"
@@ -211,6 +212,7 @@ void ApplicationWindow::OnWorkerStatus(WPARAM code, LPARAM lparam) {
       break;
     case kWorkerIdleChanged:
       EnableServiceBars(lparam != 0);
+      if (popup_.IsWindow()) popup_.EnableServicesBar(lparam != 0);
       break;
     case kWorkerShowBusy:
       ShowBusyIndicator();
@@ -329,8 +331,11 @@ void ApplicationWindow::ShowMainWindowWhenLoaded() {
 void ApplicationWindow::OnOptionsChanged(WPARAM code) {
   Options& options = GetOptions();
   switch (code) {
-    case kOptionsChangedLocale:
     case kOptionsChangedFont:
+      if (popup_.IsWindow()) popup_.ApplyAppearance();
+      RefreshWindowsForOptions(code);
+      break;
+    case kOptionsChangedLocale:
     case kOptionsChangedLanguages:
     case kOptionsChangedLanguageList:
     case kOptionsChangedServices:
@@ -358,9 +363,10 @@ void ApplicationWindow::OnOptionsChanged(WPARAM code) {
       break;
     case kOptionsChangedTheme:
       ApplyColorTheme();
-      RefreshWindowsForOptions(kOptionsChangedAppearance);
+      OnOptionsChanged(kOptionsChangedAppearance);
       break;
     case kOptionsChangedAppearance:
+      if (popup_.IsWindow()) popup_.ApplyAppearance();
       RefreshWindowsForOptions(code);
       break;
     case kOptionsChangedLayoutIndicator:
@@ -448,6 +454,21 @@ void ApplicationWindow::OnAddDictionary() {
 }
 
 void ApplicationWindow::ShowBusyIndicator() { busy_.Create(); }
+
+HWND ApplicationWindow::TaskWindow(UINT msg) const {
+  return msg == WM_TASK_POPUP_SINGLE || msg == WM_TASK_POPUP_MULTI ? popup_.hwnd() : nullptr;
+}
+
+bool ApplicationWindow::PopupHasFocus() const {
+  if (!popup_.IsWindow()) return false;
+  HWND focus = ::GetFocus();
+  return focus && (focus == popup_.hwnd() || ::IsChild(popup_.hwnd(), focus));
+}
+
+void ApplicationWindow::ClosePopupForPressElsewhere() {
+  if (popup_.IsWindow() && !popup_.IsHovering() && !popup_.IsPinned() && !IsMenuUnderCursor())
+    popup_.Close();
+}
 
 void ApplicationWindow::HideBusyIndicator() {
   if (busy_.IsWindow()) busy_.Destroy();
@@ -775,6 +796,7 @@ void ApplicationWindow::SaveState() {
   }
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
+  if (popup_.IsWindow()) SaveWindowPlacement(popup_.hwnd(), options.popup_window_placement);
   options.Save();
 
   if (options.enable_history && !options.clear_history_on_exit) {
@@ -792,6 +814,7 @@ void ApplicationWindow::CloseAllWindows() {
         OwnedWindow::kOptions, OwnedWindow::kAbout, OwnedWindow::kScreenCapture}) {
     if (IsOwnedWindowOpen(which)) CloseOwnedWindow(which);
   }
+  popup_.Close();
   icons_.Close();
   HideBusyIndicator();
   if (indicator_.IsWindow()) indicator_.Destroy();

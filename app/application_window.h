@@ -11,6 +11,7 @@
 #include "app/tray/tray_icon.h"
 #include "app/update/application_jobs.h"
 #include "app/windows/layout_indicator/layout_indicator_window.h"
+#include "app/windows/popup/window_popup.h"
 #include "app/windows/popup/window_popup_icons.h"
 #include "app/worker/task_window_handler.h"
 #include "app/worker/worker_thread.h"
@@ -84,6 +85,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   const ForegroundTracker& foreground_tracker() const { return tracker_; }
   bool tray_click_guard() const { return trayClickGuard_; }
   const WindowPopupIcons& icon_bar() const { return icons_; }
+  WindowPopup& popup() { return popup_; }
   const LayoutIndicatorWindow& layout_indicator() const { return indicator_; }
   const ProgressWindow<kProgressPopup>& busy_indicator() const { return busy_; }
 
@@ -121,9 +123,6 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   virtual void EnableServiceBars(bool enabled) {}
   virtual void ShowIconsAtCursor();
   virtual void RenderHistoryItem(WPARAM index) {}
-  virtual bool PopupHasFocus() const { return false; }
-  // A press outside the popup closes it unless it is pinned or busy.
-  virtual void ClosePopupForPressElsewhere() {}
   virtual HWND ScreenCaptureWindow() const { return nullptr; }
   // The text of a rich-edit request: its selection, else its whole text,
   // trimmed, and the edit's language. False when there is no such edit.
@@ -132,9 +131,10 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   }
   virtual std::wstring LastOcrError() const { return {}; }
   virtual TaskWindowHandler* MainWindowTaskHandler() { return nullptr; }
-  virtual TaskWindowHandler* PopupTaskHandler() { return nullptr; }
+  virtual TaskWindowHandler* PopupTaskHandler() { return &popup_; }
   virtual TaskWindowHandler* DictionaryTaskHandler() { return nullptr; }
-  virtual HWND TaskWindow(UINT msg) const { return nullptr; }
+  // The window of a task message's handler; the popup's is built in.
+  virtual HWND TaskWindow(UINT msg) const;
 
   WorkerThread& worker() { return worker_; }
 
@@ -148,6 +148,9 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   void ApplyColorTheme();
   void ShowBusyIndicator();
   void HideBusyIndicator();
+  bool PopupHasFocus() const;
+  // A press outside the popup closes it unless it is pinned or in use.
+  void ClosePopupForPressElsewhere();
   void OnWorkerStatus(WPARAM code, LPARAM lparam);
   void OnStartup();
   void OnInitializationFailed();
@@ -176,6 +179,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool IsEnabledNow() const;
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
+  WindowPopup popup_;
   WindowPopupIcons icons_;
   ProgressWindow<kProgressPopup> busy_;
   LayoutIndicatorWindow indicator_;

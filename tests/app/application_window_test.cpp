@@ -145,7 +145,7 @@ TEST_F(ApplicationWindowTest, StartsTheWorkerRunsTasksAndSavesOnExit) {
   ::SetEvent(release.get());
   ASSERT_TRUE(PumpUntil([&] { return first->deleted.load(); }));
   EXPECT_TRUE(first->executed);
-  EXPECT_EQ(first->answers, 1) << "no popup yet: the report is answered stop";
+  EXPECT_EQ(first->answers, 0) << "the popup hears that the task began";
   EXPECT_FALSE(second->executed);
 
   ::PostMessageW(hwnd, WM_COMMAND, windows::kCommandExit, 0);

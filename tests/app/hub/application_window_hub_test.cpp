@@ -115,7 +115,11 @@ class HubWindow : public windows::ApplicationWindow {
     return true;
   }
   windows::TaskWindowHandler* MainWindowTaskHandler() override { return &mainHandler; }
-  HWND TaskWindow(UINT) const override { return resultWindow_; }
+  HWND TaskWindow(UINT msg) const override {
+    if (msg == WM_TASK_POPUP_SINGLE || msg == WM_TASK_POPUP_MULTI)
+      return ApplicationWindow::TaskWindow(msg);
+    return resultWindow_;
+  }
 
  private:
   HWND resultWindow_ = nullptr;
@@ -493,6 +497,50 @@ TEST_F(ApplicationWindowHubTest, RightClickShowsTheTrayMenuInTheCurrentState) {
   EXPECT_TRUE(g_historyState & MF_GRAYED);
   EXPECT_TRUE(g_mouseItemState & MF_GRAYED);
   EXPECT_TRUE(g_mouseItemState & MF_CHECKED);
+}
+
+// Reports to the popup the way the popup tasks do, up to the request.
+class PopupRequestTask : public windows::tasks::Task {
+ public:
+  PopupRequestTask(HWND target, std::atomic<int>* answers) : Task(target), answers_(answers) {}
+  void Execute(TranslationRecord& record) override {
+    record.text = L"Hallo";
+    int stops = 0;
+    if (!Notify(WM_TASK_POPUP_SINGLE, TASK_BEGIN)) ++stops;
+    if (!Notify(WM_TASK_POPUP_SINGLE, TASK_SHOW_WINDOW)) ++stops;
+    if (!Notify(WM_TASK_POPUP_SINGLE, TASK_REQUEST, &record)) ++stops;
+    if (!Notify(WM_TASK_POPUP_SINGLE, TASK_END)) ++stops;
+    *answers_ = stops;
+  }
+
+ private:
+  std::atomic<int>* answers_;
+};
+
+TEST_F(ApplicationWindowHubTest, PopupReportsReachThePopupAndAPressElsewhereClosesIt) {
+  Start();
+  std::atomic<int> stops{-1};
+  Send(WM_RUN_TASK, reinterpret_cast<WPARAM>(new PopupRequestTask(hwnd(), &stops)));
+  ASSERT_TRUE(PumpUntil([&] { return stops.load() >= 0; }));
+  EXPECT_EQ(stops.load(), 0) << "every report was answered go on";
+  ASSERT_TRUE(window_.popup().IsWindow()) << "created on the show report";
+  EXPECT_EQ(window_.popup().request().text, L"Hallo");
+
+  // A press elsewhere leaves a pinned popup, and closes one that hides
+  // itself.
+  TestWindow(kTestWindowClass, 900, 700);
+  windows::MouseEvent event;
+  event.point = {950, 750};
+  event.tick = 1000;
+  // The pointer leaves the popup, which then stops counting as hovered.
+  ::SetCursorPos(950, 750);
+  ASSERT_TRUE(PumpUntil([&] { return !window_.popup().IsHovering(); }));
+  const bool pinned = window_.popup().IsPinned();
+  window_.TrackMouseSelection(WM_LBUTTONDOWN, event);
+  EXPECT_EQ(window_.popup().IsWindow(), pinned);
+  window_.popup().SetAutoHide(true);
+  window_.TrackMouseSelection(WM_LBUTTONDOWN, event);
+  EXPECT_FALSE(window_.popup().IsWindow());
 }
 
 class EnabledModeTest : public ApplicationWindowHubTest {
