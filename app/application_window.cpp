@@ -455,6 +455,51 @@ void ApplicationWindow::OnAddDictionary() {
 
 void ApplicationWindow::ShowBusyIndicator() { busy_.Create(); }
 
+void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
+  switch (which) {
+    case OwnedWindow::kOptions:
+      options_.Show(hwnd());
+      break;
+    case OwnedWindow::kAbout:
+      about_.Show(hwnd());
+      break;
+    default:
+      break;
+  }
+}
+
+bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
+  switch (which) {
+    case OwnedWindow::kOptions:
+      return options_.IsWindow();
+    case OwnedWindow::kAbout:
+      return about_.IsWindow();
+    default:
+      return false;
+  }
+}
+
+void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
+  switch (which) {
+    case OwnedWindow::kOptions:
+      options_.Close();
+      break;
+    case OwnedWindow::kAbout:
+      about_.Close();
+      break;
+    default:
+      break;
+  }
+}
+
+void ApplicationWindow::SelectOptionsPage(WPARAM page) {
+  if (options_.IsWindow()) options_.SelectPage(static_cast<int>(page));
+}
+
+void ApplicationWindow::BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (options_.IsWindow()) options_.BroadcastToPages(msg, wparam, lparam);
+}
+
 HWND ApplicationWindow::TaskWindow(UINT msg) const {
   return msg == WM_TASK_POPUP_SINGLE || msg == WM_TASK_POPUP_MULTI ? popup_.hwnd() : nullptr;
 }
@@ -796,6 +841,7 @@ void ApplicationWindow::SaveState() {
   }
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
+  if (options_.IsWindow()) options_.SaveState();
   if (popup_.IsWindow()) SaveWindowPlacement(popup_.hwnd(), options.popup_window_placement);
   options.Save();
 

@@ -10,7 +10,9 @@
 #include "app/mouse_mode/mouse_selection.h"
 #include "app/tray/tray_icon.h"
 #include "app/update/application_jobs.h"
+#include "app/windows/about/about_window.h"
 #include "app/windows/layout_indicator/layout_indicator_window.h"
+#include "app/windows/options/options_window.h"
 #include "app/windows/popup/window_popup.h"
 #include "app/windows/popup/window_popup_icons.h"
 #include "app/worker/task_window_handler.h"
@@ -86,6 +88,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool tray_click_guard() const { return trayClickGuard_; }
   const WindowPopupIcons& icon_bar() const { return icons_; }
   WindowPopup& popup() { return popup_; }
+  const OptionsWindow& options_window() const { return options_; }
   const LayoutIndicatorWindow& layout_indicator() const { return indicator_; }
   const ProgressWindow<kProgressPopup>& busy_indicator() const { return busy_; }
 
@@ -112,11 +115,11 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   // reports no window) until its window exists.
   virtual void ShowMainWindow(bool withFirstRunHelp) {}
   virtual bool IsMainWindowVisible() const { return false; }
-  virtual void ShowOwnedWindow(OwnedWindow which) {}
+  virtual void ShowOwnedWindow(OwnedWindow which);
   // The window, not only its object, exists.
-  virtual bool IsOwnedWindowOpen(OwnedWindow which) const { return false; }
-  virtual void CloseOwnedWindow(OwnedWindow which) {}
-  virtual void SelectOptionsPage(WPARAM page) {}
+  virtual bool IsOwnedWindowOpen(OwnedWindow which) const;
+  virtual void CloseOwnedWindow(OwnedWindow which);
+  virtual void SelectOptionsPage(WPARAM page);
   virtual void ToggleSpeechInput() {}
   // What the windows redo for a change of the settings.
   virtual void RefreshWindowsForOptions(WPARAM code) {}
@@ -138,9 +141,8 @@ class ApplicationWindow : public wingui::Window, private JobReports {
 
   WorkerThread& worker() { return worker_; }
 
-  // JobReports: the options window and the dictionary window are not built
-  // yet, so nobody hears these but the tray balloon.
-  void BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) override {}
+  // JobReports: the dictionary window is not built yet.
+  void BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) override;
   void OnDictionaryAdded() override {}
   void ShowUpdateBalloon(const std::wstring& text) override;
 
@@ -179,6 +181,8 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool IsEnabledNow() const;
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
+  OptionsWindow options_;
+  AboutWindow about_;
   WindowPopup popup_;
   WindowPopupIcons icons_;
   ProgressWindow<kProgressPopup> busy_;

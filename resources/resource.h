@@ -17,6 +17,21 @@
 #define IDI_FAVORITE_OFF 202
 #define IDI_FAVORITE_ON 203
 
+// The languages window: favourite language pairs.
+#define IDD_LANGUAGES 190
+#define IDI_SWAP_LANGUAGES 168
+#define IDI_MOVE_DOWN 182
+#define IDI_MOVE_UP 183
+#define IDC_LANGUAGE_SOURCE 1001
+#define IDC_LANGUAGE_TARGET 1002
+#define IDC_SWAP_LANGUAGES 1015
+#define IDC_LANGUAGE_PAIRS 1089
+#define IDC_ADD_PAIR 1149
+#define IDC_REMOVE_PAIR 1151
+#define IDC_REMOVE_ALL_PAIRS 1152
+#define IDC_PAIR_UP 1156
+#define IDC_PAIR_DOWN 1157
+
 // The popup's keys: services and language pairs.
 #define IDR_POPUP_ACCELERATORS 170
 #define ID_POPUP_NEXT_SERVICE 32824

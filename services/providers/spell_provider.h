@@ -30,6 +30,10 @@ class SpellProvider : public base::Runnable {
 
   bool IsChecking() const { return thread_.IsRunning(); }
   const SpellErrorList& results() const { return results_; }
+  // Drops the findings of the last check; only while no check runs.
+  void ClearResults() {
+    if (!IsChecking()) ClearSpellErrors(results_);
+  }
   // The text as it was sent, line breaks as single carriage returns.
   const std::wstring& text() const { return text_; }
   // For a caller that waits for the end of a check without a window.

@@ -207,4 +207,19 @@ TEST_F(ApplicationWindowTest, ChecksForUpdatesOnRequest) {
   ClearUpdateInfo();
 }
 
+TEST_F(ApplicationWindowTest, OptionsWindowOpensOnTheAskedPageAndGoesWithTheExit) {
+  StartAndWaitForServices();
+  ::SendMessageW(window_.hwnd(), WM_SHOW_OPTIONS, 3, 0);
+  const windows::OptionsWindow& options = window_.options_window();
+  ASSERT_TRUE(options.IsWindow());
+  EXPECT_EQ(::GetWindow(options.hwnd(), GW_OWNER), options.owner_window());
+  EXPECT_EQ(::SendMessageW(options.page_list(), LB_GETCURSEL, 0, 0), 3);
+  HWND dialog = options.hwnd();
+  ExitAndWaitForQuit();
+  EXPECT_FALSE(::IsWindow(dialog));
+  Options written;
+  ASSERT_TRUE(written.LoadFrom(OptionsFile()));
+  EXPECT_EQ(written.options_page_index, 3) << "the open window stored its page";
+}
+
 }  // namespace

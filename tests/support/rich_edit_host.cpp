@@ -64,8 +64,9 @@ RichEditHostWindow* SharedHostWindow() {
   return window;
 }
 
-RichEditHost::RichEditHost(DWORD editStyle)
-    : window_(SharedHostWindow()), edit_(std::make_unique<controls::RichEditCtrl>()) {
+RichEditHost::RichEditHost(DWORD editStyle, std::unique_ptr<controls::RichEditCtrl> edit)
+    : window_(SharedHostWindow()),
+      edit_(edit ? std::move(edit) : std::make_unique<controls::RichEditCtrl>()) {
   LoadRichEdit();
   window_->messages.clear();
   window_->changeNotices = 0;

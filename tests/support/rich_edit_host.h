@@ -40,7 +40,9 @@ class RichEditHost {
   // The control class of msftedit.dll, loaded once.
   static bool LoadRichEdit();
 
-  explicit RichEditHost(DWORD editStyle = 0);
+  // A derived control may stand in for the plain one.
+  explicit RichEditHost(DWORD editStyle = 0,
+                        std::unique_ptr<controls::RichEditCtrl> edit = nullptr);
   ~RichEditHost();
 
   RichEditHostWindow& window() { return *window_; }

@@ -27,7 +27,11 @@ RichEditCtrl::RichEditCtrl() {
   defaultFormat_.cbSize = sizeof(defaultFormat_);
 }
 
-RichEditCtrl::~RichEditCtrl() { UnsubclassWindow(); }
+RichEditCtrl::~RichEditCtrl() {
+  spell_.reset();
+  suggestions_.Destroy();
+  UnsubclassWindow();
+}
 
 bool RichEditCtrl::SubclassWindow(HWND window) {
   if (!Attach(window)) return false;
@@ -82,6 +86,7 @@ void RichEditCtrl::OnFinalMessage(HWND window) {
 int RichEditCtrl::EndOfText() const { return GetTextLength(GTL_DEFAULT); }
 
 void RichEditCtrl::SetText(const std::wstring& text, LanguageId language) {
+  ClearSpellingMarks();
   language_ = IsLanguage(language) ? language : kLanguageAutoDetect;
   if (text.empty()) {
     Clear();
@@ -259,7 +264,7 @@ bool RichEditCtrl::CaretAtStartWithoutSelection() const {
 bool RichEditCtrl::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   switch (msg) {
     case WM_KEYDOWN:
-      if (OnKeyDownMessage(wparam)) return true;
+      if (OnKeyDownMessage(wparam, lparam)) return true;
       break;
     case WM_CHAR:
       if (OnCharMessage(wparam)) return true;
@@ -276,15 +281,38 @@ bool RichEditCtrl::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESUL
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK:
+      suggestions_.Hide();
       OnMouseButton(msg);
       if (msg == WM_RBUTTONUP) {
         POINT point = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
         ::ClientToScreen(hwnd(), &point);
         ShowContextMenu(point);
+        // The default processing turns the release into WM_CONTEXTMENU; the
+        // menu has been shown already and must not open a second time.
+        inRightButtonUp_ = true;
+        result = DefaultProc(msg, wparam, lparam);
+        inRightButtonUp_ = false;
+        return true;
       }
       break;
     case WM_CONTEXTMENU:
-      ShowContextMenu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      if (!inRightButtonUp_) ShowContextMenu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      result = 0;
+      return true;
+    case WM_SETTEXT:
+      if (spell_) ScheduleSpellCheck();
+      break;
+    case WM_TIMER:
+      if (wparam != kSpellTimerId) break;
+      OnSpellTimer();
+      result = 0;
+      return true;
+    case WM_SPELL_CHECKED:
+      OnSpellChecked();
+      result = 0;
+      return true;
+    case WM_SUGGESTION_CHOSEN:
+      OnSuggestionChosen(reinterpret_cast<const wchar_t*>(lparam));
       result = 0;
       return true;
     case WM_ENTERIDLE:
@@ -310,12 +338,31 @@ bool RichEditCtrl::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESUL
   return ControlSubclass::ProcessMessage(msg, wparam, lparam, result);
 }
 
-bool RichEditCtrl::OnKeyDownMessage(WPARAM key) {
+bool RichEditCtrl::OnKeyDownMessage(WPARAM key, LPARAM flags) {
   if (key == VK_ESCAPE) {
     NotifyParent(WM_EDIT_ESCAPE, 0, 0);
     return true;
   }
+  bool listShown = suggestions_.IsVisible();
+  if (key == VK_TAB && listShown) return true;
   typed_ = false;
+  if (listShown) {
+    switch (key) {
+      case VK_RETURN:
+        suggestions_.ChooseSelected();
+        return true;
+      case VK_DOWN:
+      case VK_UP:
+      case VK_HOME:
+      case VK_END:
+      case VK_PRIOR:
+      case VK_NEXT:
+        suggestions_.SendToList(WM_KEYDOWN, key, flags);
+        return true;
+      default:
+        break;
+    }
+  }
   // A paste at the very start replaces what the parent derived from the old text.
   if (notifyTyping_ && key == 'V' && IsControlDown() && CaretAtStartWithoutSelection())
     NotifyParent(WM_EDIT_TEXT_CHANGED, reinterpret_cast<WPARAM>(hwnd()), 0);
@@ -326,6 +373,10 @@ bool RichEditCtrl::OnCharMessage(WPARAM ch) {
   // Escape belongs to the parent (told on key-down); the control would beep.
   if (ch == 27) return true;
   bool control = IsControlDown();
+  if (wordCompletion_ && ch == L' ' && control) {
+    ShowWordSuggestions();
+    return true;
+  }
   if (!control) typed_ = true;
   if (notifyTyping_ && ch != L'\t' && !control) {
     bool startOver = IsEmpty() || (lastReleasedKey_ != VK_BACK && lastReleasedKey_ != VK_DELETE &&
@@ -337,7 +388,17 @@ bool RichEditCtrl::OnCharMessage(WPARAM ch) {
 
 bool RichEditCtrl::OnKeyUpMessage(WPARAM key) {
   lastReleasedKey_ = static_cast<UINT>(key);
-  return key == VK_ESCAPE;
+  if (key == VK_ESCAPE) return true;
+  if (suggestions_.IsVisible()) {
+    if (key == VK_TAB) {
+      suggestions_.FocusList();
+      return true;
+    }
+    if (typed_) ShowWordSuggestions();
+    return false;
+  }
+  if (spell_ && IsSpellCheckKey(static_cast<UINT>(key))) ScheduleSpellCheck();
+  return false;
 }
 
 void RichEditCtrl::OnMouseButton(UINT msg) {

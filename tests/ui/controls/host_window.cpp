@@ -43,6 +43,7 @@ bool HostWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT&
     case WM_COLOR_CHANGED:
     case WM_PAINT_BACKGROUND:
     case WM_COMMAND:
+    case WM_SUGGESTION_CHOSEN:
       break;
     default:
       return Window::ProcessMessage(msg, wparam, lparam, result);

@@ -251,6 +251,8 @@ POINT ScreenPointOfCharacter(HWND edit, int position) {
 
 TEST_F(RichEditInputTest, RightClickMovesTheCaretUnlessItFallsOnTheSelection) {
   edit().SetText(L"one two three four", kLanguageEnglish);
+  // The release opens the menu; stand in for its modal loop.
+  edit().SetMenuTracker([](HMENU, POINT) { return 0u; });
   POINT three = ScreenPointOfCharacter(editWindow(), 8);
   ASSERT_TRUE(::SetCursorPos(three.x, three.y));
 
