@@ -622,7 +622,12 @@ bool WindowPopup::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT
       }
       break;
     case WM_SERVICES_CHECKED:
-      StoreCheckedServices(servicesBar_, kTranslationServices);
+      // A selection the registry refuses (none checked) must not stay on
+      // show while the old services keep translating.
+      if (StoreCheckedServices(servicesBar_, kTranslationServices) == 0) {
+        CheckActiveServices(servicesBar_, kTranslationServices);
+        ::InvalidateRect(servicesBar_.hwnd(), nullptr, FALSE);
+      }
       Retranslate();
       result = 0;
       return true;

@@ -476,6 +476,20 @@ TEST_F(WindowPopupTest, KeysPickServicesAndLanguagePairsAndRepeatInPlace) {
   EXPECT_EQ(options.language_from, kLanguageAutoDetect);
   EXPECT_EQ(options.language_to, kLanguageAutoDetect);
   EXPECT_EQ(request.tasks.size(), 5u);
+
+  // Picking in the bar stores the checked services and repeats in place.
+  controls::ButtonsControl& bar = popup.servicesBar();
+  bar.CheckButton(3);
+  ::SendMessageW(popup.hwnd(), WM_SERVICES_CHECKED, reinterpret_cast<WPARAM>(bar.hwnd()), 0);
+  testing_support::PumpPending();
+  GetServicesFactory().GetActiveServices(active, kTranslationServices);
+  EXPECT_EQ(active, (ServiceIdList{1, 3}));
+  EXPECT_EQ(request.tasks.size(), 6u);
+  // Nothing checked is refused, and the bar shows the services still in force.
+  bar.ClearSelection();
+  ::SendMessageW(popup.hwnd(), WM_SERVICES_CHECKED, reinterpret_cast<WPARAM>(bar.hwnd()), 0);
+  EXPECT_TRUE(bar.FindButton(1)->HasState(controls::kButtonSelected));
+  EXPECT_TRUE(bar.FindButton(3)->HasState(controls::kButtonSelected));
 }
 
 TEST_F(WindowPopupTest, TheAcceleratorsComeFromTheResources) {
