@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace controls {
 
@@ -46,5 +48,16 @@ struct ButtonInfo {
   int side() const { return LOWORD(placement); }
   int width() const { return HIWORD(placement); }
 };
+
+// The bars own their buttons; the pointers stay valid while the list grows.
+using ButtonList = std::vector<std::unique_ptr<ButtonInfo>>;
+
+// Appends a button and returns it.
+ButtonInfo* AddButtonTo(ButtonList& buttons, int id, const std::wstring& text,
+                        const std::wstring& tooltip, HICON icon);
+
+// The button with the id, or null (also for -1, the id of no button); index
+// gets its position or -1.
+ButtonInfo* FindButtonIn(const ButtonList& buttons, int id, int* index);
 
 }  // namespace controls

@@ -52,13 +52,7 @@ bool ButtonsControl::Create(HWND parent, const RECT& rect, UINT id) {
 
 ButtonInfo* ButtonsControl::AddButton(int id, const std::wstring& text, const std::wstring& tooltip,
                                       HICON icon) {
-  auto button = std::make_unique<ButtonInfo>();
-  button->id = id;
-  button->text = text;
-  button->tooltip = tooltip;
-  button->icon = icon;
-  ButtonInfo* added = button.get();
-  buttons_.push_back(std::move(button));
+  ButtonInfo* added = AddButtonTo(buttons_, id, text, tooltip, icon);
   UpdateToolTips();
   return added;
 }
@@ -71,14 +65,7 @@ void ButtonsControl::RemoveAllButtons() {
 }
 
 ButtonInfo* ButtonsControl::FindButton(int id, int* index) const {
-  if (index) *index = -1;
-  if (id == -1) return nullptr;
-  for (size_t i = 0; i < buttons_.size(); ++i) {
-    if (buttons_[i]->id != id) continue;
-    if (index) *index = static_cast<int>(i);
-    return buttons_[i].get();
-  }
-  return nullptr;
+  return FindButtonIn(buttons_, id, index);
 }
 
 ButtonInfo* ButtonsControl::GetButtonAt(int index) const {

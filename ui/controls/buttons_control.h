@@ -88,7 +88,7 @@ class ButtonsControl : public wingui::Window {
   void Release(POINT point, int mouseButton);
   void Repaint() const;
 
-  std::vector<std::unique_ptr<ButtonInfo>> buttons_;
+  ButtonList buttons_;
   int mode_ = kMultipleSelection;
   int pressedId_ = -1;
   int hoverId_ = -1;

@@ -60,14 +60,7 @@ bool ButtonsSimpleControl::Create(HWND parent, const RECT& rect, UINT id) {
 
 ButtonInfo* ButtonsSimpleControl::AddButton(int id, const std::wstring& text,
                                             const std::wstring& tooltip, HICON icon) {
-  auto button = std::make_unique<ButtonInfo>();
-  button->id = id;
-  button->text = text;
-  button->tooltip = tooltip;
-  button->icon = icon;
-  ButtonInfo* added = button.get();
-  buttons_.push_back(std::move(button));
-  return added;
+  return AddButtonTo(buttons_, id, text, tooltip, icon);
 }
 
 void ButtonsSimpleControl::RemoveAllButtons() {
@@ -78,14 +71,7 @@ void ButtonsSimpleControl::RemoveAllButtons() {
 }
 
 ButtonInfo* ButtonsSimpleControl::FindButton(int id, int* index) const {
-  if (index) *index = -1;
-  if (id == -1) return nullptr;
-  for (size_t i = 0; i < buttons_.size(); ++i) {
-    if (buttons_[i]->id != id) continue;
-    if (index) *index = static_cast<int>(i);
-    return buttons_[i].get();
-  }
-  return nullptr;
+  return FindButtonIn(buttons_, id, index);
 }
 
 bool ButtonsSimpleControl::GetButtonRect(int id, RECT& rect) const {

@@ -44,7 +44,7 @@ class ButtonsSimpleControl : public wingui::Window {
   void RemoveAllButtons();
   void Repaint() const;
 
-  std::vector<std::unique_ptr<ButtonInfo>> buttons_;
+  ButtonList buttons_;
   int pressedId_ = -1;
   int hoverId_ = -1;
   ToolTip toolTip_;
