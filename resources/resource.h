@@ -109,3 +109,8 @@
 #define IDS_UPDATE_SERVER_UNAVAILABLE 180
 #define IDS_UP_TO_DATE 182
 #define IDS_CHECKING_FOR_UPDATES 183
+#include "resource_main_window.h"
+#include "resource_dictionary_window.h"
+#include "resource_history_window.h"
+#include "resource_options_pages_general.h"
+#include "resource_options_pages_services.h"

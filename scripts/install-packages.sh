@@ -8,7 +8,7 @@ set -euo pipefail
 # of them so that a machine set up without recommendations is completed.
 need=(mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth
       libz-mingw-w64-dev imagemagick cmake ninja-build python3 rapidjson-dev
-      dpkg-dev openssl
+      dpkg-dev openssl ccache
       fonts-wine libgnutls30:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386
       libxcursor1:i386 libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386)
 

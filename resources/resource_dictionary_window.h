@@ -1,0 +1,2 @@
+// Resource ids of the dictionary window.
+#pragma once

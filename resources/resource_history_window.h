@@ -1,0 +1,2 @@
+// Resource ids of the history window.
+#pragma once

@@ -1,0 +1,2 @@
+// Resource ids of the main window.
+#pragma once

@@ -1,0 +1,2 @@
+// Resource ids of the options pages general.
+#pragma once

@@ -1,0 +1,2 @@
+// Resource ids of the options pages services.
+#pragma once
