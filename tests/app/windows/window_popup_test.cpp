@@ -109,7 +109,9 @@ class WindowPopupTest : public ::testing::Test {
     for (TranslationRecord& result : results) {
       if (first) {
         // A new popup stays hidden until its first result is there.
-        if (!existed) EXPECT_FALSE(::IsWindowVisible(popup.hwnd()));
+        if (!existed) {
+          EXPECT_FALSE(::IsWindowVisible(popup.hwnd()));
+        }
         ASSERT_EQ(Report(message, TASK_REQUEST, &task, &result), 0);
         first = false;
       }
