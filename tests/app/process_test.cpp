@@ -19,12 +19,18 @@ constexpr DWORD kStartLimitMs = 60000;
 
 class Process {
  public:
-  Process(const app_tests::ProgramCopy& program, const std::wstring& arguments) {
+  // With a standard-error handle (inheritable), the program writes there.
+  Process(const app_tests::ProgramCopy& program, const std::wstring& arguments,
+          HANDLE standardError = nullptr) {
     const std::wstring exe = program.exe();
     std::wstring command = L"\"" + exe + L"\" " + arguments;
     STARTUPINFOW startup = {sizeof(startup)};
-    if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                         &startup, &info_)) {
+    if (standardError) {
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdError = standardError;
+    }
+    if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, standardError != nullptr, 0,
+                         nullptr, nullptr, &startup, &info_)) {
       ::CloseHandle(info_.hThread);
       info_.hThread = nullptr;
     }
@@ -109,25 +115,6 @@ bool Exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Whether a child of the window shows a text that begins so (the message of
-// a box; its control id differs between systems).
-struct TextSearch {
-  std::wstring prefix;
-  bool found = false;
-};
-BOOL CALLBACK MatchChildText(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<TextSearch*>(param);
-  wchar_t text[512] = {};
-  ::GetWindowTextW(hwnd, text, 512);
-  if (std::wstring(text).rfind(search->prefix, 0) == 0) search->found = true;
-  return !search->found;
-}
-bool HasTextStartingWith(HWND window, const std::wstring& prefix) {
-  TextSearch search{prefix};
-  ::EnumChildWindows(window, MatchChildText, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // Every start runs from a copy whose services load.
 class ProcessTest : public ::testing::Test {
  protected:
@@ -195,19 +182,35 @@ TEST_F(ProcessTest, AllowMultipleInstancesRunsTwo) {
   EXPECT_EQ(first.WaitForExit(), 0);
 }
 
-TEST(ProcessStartTest, ServicesThatFailToLoadEndTheProgramAfterAMessage) {
+TEST(ProcessStartTest, ServicesThatFailToLoadEndTheProgramAfterANotice) {
   app_tests::ProgramCopy program(L"");
   ASSERT_TRUE(program.ok());
-  Process process(program, L"");
+  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16));
+  ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  Process process(program, L"", writeEnd);
+  ::CloseHandle(writeEnd);
   ASSERT_TRUE(process.started());
-  HWND box = process.WaitForMessageBox(windows::kProgramCaption);
-  ASSERT_NE(box, nullptr);
+  HWND notice = process.WaitForMessageBox(windows::kProgramCaption);
+  ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(process.running());
-  EXPECT_TRUE(HasTextStartingWith(
-      box, L"Verbalynx initialization error. The program will be closed.\n\nhttp"));
-  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ::PostMessageW(notice, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(process.WaitForExit(), 0);
   EXPECT_FALSE(Exists(program.OptionsFile()));
+
+  // The terminal that started it hears of the failure as well.
+  std::string written;
+  char buffer[512];
+  DWORD got = 0;
+  while (::ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got)
+    written.append(buffer, got);
+  ::CloseHandle(readEnd);
+  EXPECT_EQ(
+      written.rfind(
+          "Verbalynx: Verbalynx initialization error. The program will be closed.\n\nhttp", 0),
+      0u)
+      << written;
 }
 
 }  // namespace
