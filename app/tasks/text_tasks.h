@@ -50,6 +50,7 @@ class TaskReplaceSelection : public Task {
       : Task(target), source_(source) {}
   void Prepare(TranslationRecord& record) override;
   void Execute(TranslationRecord& record) override;
+  HWND source() const { return source_; }
 
  private:
   bool SourceIsInFront() const;
