@@ -340,10 +340,13 @@ void ApplicationWindow::OnOptionsChanged(WPARAM code) {
       if (popup_.IsWindow()) popup_.ApplyAppearance();
       RefreshWindowsForOptions(code);
       break;
+    case kOptionsChangedServices:
+      if (popup_.IsWindow()) popup_.RefillServicesBar();
+      RefreshWindowsForOptions(code);
+      break;
     case kOptionsChangedLocale:
     case kOptionsChangedLanguages:
     case kOptionsChangedLanguageList:
-    case kOptionsChangedServices:
     case kOptionsChangedBrowser:
       RefreshWindowsForOptions(code);
       break;

@@ -255,6 +255,12 @@ void WindowPopup::ApplyAppearance() {
   UpdateLayout();
 }
 
+void WindowPopup::RefillServicesBar() {
+  if (!IsWindow()) return;
+  FillServiceButtons(servicesBar_, hwnd(), kCapabilityTranslate);
+  UpdateLayout();
+}
+
 void WindowPopup::EnableServicesBar(bool enable) {
   if (servicesBar_.IsWindow()) ::EnableWindow(servicesBar_.hwnd(), enable);
 }

@@ -66,6 +66,8 @@ class WindowPopup : public WindowPopupBase,
   // Font, colours, which icons show, and the resting transparency.
   void ApplyAppearance();
   void EnableServicesBar(bool enable);
+  // The bar's buttons again from the enabled translation services.
+  void RefillServicesBar();
   // Repeats the current request with the current languages and services.
   void Retranslate();
 
