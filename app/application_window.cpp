@@ -341,6 +341,9 @@ void ApplicationWindow::OnOptionsChanged(WPARAM code) {
       RefreshWindowsForOptions(code);
       break;
     case kOptionsChangedServices:
+      // A service disabled while active goes out of the active lists here, on
+      // this thread: the worker only reads them.
+      options.DeactivateDisabledServices();
       if (popup_.IsWindow()) popup_.RefillServicesBar();
       RefreshWindowsForOptions(code);
       break;

@@ -32,17 +32,24 @@ bool Options::IsLanguageDisabled(LanguageId id, int& index) const {
 
 namespace {
 
-// Makes the first usable service of a kind the only active one; 0 when none
-// could be selected.
-ServiceId SelectFirstUsableService(const Options& options, ServiceRegistry& registry, int kind) {
-  for (ServiceId id : options.ServicesOrder(kind))
-    if (!options.IsServiceDisabled(id, kind) && registry.SelectService(id, kind)) return id;
+// The first service of a kind that is registered, capable of the kind and
+// not disabled: the user's order first, then the registry's; 0 when none.
+// Nothing is changed, so any thread may ask.
+ServiceId FindFirstUsableService(const Options& options, const ServiceRegistry& registry,
+                                 int kind) {
   std::vector<const ServiceInfo*> services;
   registry.GetAllServices(services);
-  for (const ServiceInfo* service : services) {
-    ServiceId id = service->GetId();
-    if (!options.IsServiceDisabled(id, kind) && registry.SelectService(id, kind)) return id;
-  }
+  const uint32_t capability = CapabilityOfKind(kind);
+  auto usable = [&](ServiceId id) {
+    if (id == 0 || options.IsServiceDisabled(id, kind)) return false;
+    for (const ServiceInfo* service : services)
+      if (service->GetId() == id) return service->HasCapability(capability);
+    return false;
+  };
+  for (ServiceId id : options.ServicesOrder(kind))
+    if (usable(id)) return id;
+  for (const ServiceInfo* service : services)
+    if (usable(service->GetId())) return service->GetId();
   return 0;
 }
 
@@ -59,7 +66,9 @@ void Options::GetServicesOrder(ServiceIdList& out, int kind) {
   }
   for (ServiceId id : active)
     if (!IsServiceDisabled(id, kind)) out.push_back(id);
-  if (out.empty()) out.push_back(SelectFirstUsableService(*this, registry, kind));
+  // Every active service is disabled: the fallback is used without making it
+  // active here, since the worker asks too and must not change the registry.
+  if (out.empty()) out.push_back(FindFirstUsableService(*this, registry, kind));
 }
 
 void Options::DeactivateDisabledServices(int kind) {
@@ -68,6 +77,12 @@ void Options::DeactivateDisabledServices(int kind) {
   registry.GetActiveServices(active, kind);
   for (ServiceId id : active)
     if (!IsServiceDisabled(id, kind)) kept.push_back(id);
+  // An empty list would leave the disabled ones in force.
+  if (kept.empty()) {
+    const ServiceId fallback = FindFirstUsableService(*this, registry, kind);
+    if (fallback) registry.SelectService(fallback, kind);
+    return;
+  }
   registry.SetActiveServices(kept, kind);
 }
 
