@@ -930,6 +930,9 @@ void ApplicationWindow::OnDestroy() {
 void ApplicationWindow::OnFinalMessage(HWND hwnd) {
   // A task in progress finishes first; its sends are answered meanwhile.
   worker_.Stop();
+  // So does an import or an update check: their threads must not outlive
+  // the objects they report to.
+  jobs_.JoinThreads();
   ::PostQuitMessage(0);
 }
 

@@ -83,6 +83,9 @@ class Options {
   void DeactivateDisabledServices();
   // Forgets a service that has gone (one occurrence in each list).
   void RemoveServiceFromLists(ServiceId id);
+  // Keeps an imported dictionary's file in "OfflineDictionaries" (once, in
+  // the stored form of its path).
+  void AddOfflineDictionary(const std::wstring& path);
   // The program of the browser that "DefaultBrowserId" names among the
   // installed ones; empty (links go to the system) when there is none.
   std::wstring GetDefaultBrowserPath() const;

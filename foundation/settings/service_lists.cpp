@@ -1,5 +1,8 @@
 // The settings' lists of disabled services and languages and the user's
 // order of services, combined with the registry's active lists.
+#include <algorithm>
+
+#include "foundation/paths/data_folder.h"
 #include "foundation/settings/id_list.h"
 #include "foundation/settings/options.h"
 #include "services/script/service_registry.h"
@@ -97,4 +100,11 @@ void Options::RemoveServiceFromLists(ServiceId id) {
     RemoveId(ServicesOrder(kind), id);
     RemoveId(ActiveServices(kind), id);
   }
+}
+
+void Options::AddOfflineDictionary(const std::wstring& path) {
+  const std::wstring stored = CollapseDictionariesPath(path);
+  if (std::find(offline_dictionaries.begin(), offline_dictionaries.end(), stored) ==
+      offline_dictionaries.end())
+    offline_dictionaries.push_back(stored);
 }

@@ -200,7 +200,9 @@ TEST(LayoutInputStateTest, ReadsTheFocusAndLayoutOfTheProgramInFront) {
   ASSERT_TRUE(windows::ReadLayoutInputState(state));
   EXPECT_EQ(state.focus, edit);
   EXPECT_EQ(state.layout, ::GetKeyboardLayout(0));
-  if (state.caretBlinking) EXPECT_EQ(state.caretWindow, edit);
+  if (state.caretBlinking) {
+    EXPECT_EQ(state.caretWindow, edit);
+  }
   ::DestroyWindow(edit);
 }
 
