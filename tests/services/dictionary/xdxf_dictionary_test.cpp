@@ -62,6 +62,10 @@ TEST(XdxfTextTest, HeadwordKeys) {
       {"&nbsp;x &amp", L"&nbsp;x &amp"},
       {"Run <opt>out</opt>", L"run out"},
       {"H<sub>2</sub>O<sup>+</sup> <i>x</i>", L"h2o+ <i>x</i>"},
+      {"<opt></opt><sup></sup><sub></sub>", L""},
+      {"a<op<opt>t>b<</sub>/sup>c", L"abc"},
+      {"<opt", L"<opt"},
+      {"x<opt>>", L"x>"},
       {"\xc3\x9c"
        "bel",
        L"\u00fcbel"},
@@ -72,6 +76,11 @@ TEST(XdxfTextTest, HeadwordKeys) {
     dictionary::MakeHeadwordKey(c.headword, key, scratch);
     EXPECT_EQ(key, c.key) << c.headword;
   }
+  // A key made of a megabyte of tags loses them all.
+  std::string tags;
+  for (int i = 0; i < 100000; ++i) tags += i % 2 ? "</sup>" : "<opt>";
+  dictionary::MakeHeadwordKey(tags + "word" + tags, key, scratch);
+  EXPECT_EQ(key, L"word");
 }
 
 TEST(XdxfDictionaryTest, OpensBuildsAndLooksUp) {
