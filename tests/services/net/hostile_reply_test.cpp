@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/codec/compression.h"
+#include "foundation/settings/options.h"
 #include "services/net/curl_handle.h"
 #include "services/net/http_helpers.h"
 #include "services/net/proxy.h"
@@ -194,6 +195,24 @@ TEST_F(HostileReplyTest, ATransferWithoutATimeOutGivesUpOnATrickle) {
   CurlHandle handle;
   EXPECT_FALSE(handle.Perform(Params("/trickle", 0)));
   EXPECT_LT(::GetTickCount() - start, 20000u);
+  handle.Close();
+
+  // A stream on a thread of its own, as speech input runs them, ends too.
+  struct Completion : HttpDelegate {
+    platform::Handle done{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    void OnComplete(CurlHandle*) override { ::SetEvent(done.get()); }
+  } completion;
+  HttpRequestParams stream = Params("/trickle", 0);
+  stream.delegate = &completion;
+  ASSERT_TRUE(handle.Perform(stream));
+  EXPECT_EQ(::WaitForSingleObject(completion.done.get(), 20000), WAIT_OBJECT_0);
+  handle.Close();
+
+  // The same through the cached helpers when the settings allow any time.
+  const int timeout = GetOptions().timeout;
+  GetOptions().timeout = 0;
+  ExpectFailsUncached("/trickle");
+  GetOptions().timeout = timeout;
   SetStallLimitForTesting(0);
 }
 
