@@ -347,7 +347,7 @@ void CurlHandle::ResetResponse() {
   transferHeaderBytes_ = 0;
   headersComplete_ = false;
   bodyState_ = BodyState::kAsReceived;
-  decoded_.clear();
+  ByteArray().swap(decoded_);
 }
 
 bool CurlHandle::AddHeaderLine(const char* data, size_t n) {
