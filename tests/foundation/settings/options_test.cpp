@@ -518,6 +518,21 @@ TEST_F(OptionsTest, AFileWithASyntaxErrorIsKeptBesideAtTheFirstSave) {
   ASSERT_TRUE(loaded_.LoadFrom(path()));
   EXPECT_EQ(20, loaded_.text_size);
 
+  // A damaged file that cannot be kept beside is not written over.
+  ASSERT_TRUE(testing_support::WriteFileBytes(path(), original));
+  ::DeleteFileW((path() + L".bad").c_str());
+  ASSERT_TRUE(::CreateDirectoryW((path() + L".bad").c_str(), nullptr));
+  EXPECT_TRUE(options_.LoadFrom(path()));
+  EXPECT_FALSE(options_.SaveTo(path()));
+  std::string unchanged;
+  ASSERT_TRUE(testing_support::ReadFileBytes(path(), unchanged));
+  EXPECT_EQ(original, unchanged);
+  ::RemoveDirectoryW((path() + L".bad").c_str());
+  ASSERT_TRUE(options_.SaveTo(path()));
+  ASSERT_TRUE(testing_support::ReadFileBytes(path() + L".bad", kept));
+  EXPECT_EQ(original, kept);
+  ASSERT_TRUE(loaded_.LoadFrom(path()));
+
   // The saved file reads cleanly: saving again leaves the copy alone.
   ASSERT_TRUE(WriteTextFile(path() + L".bad", L"the user's own"));
   ASSERT_TRUE(loaded_.SaveTo(path()));
