@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/languages/language_table.h"
+#include "foundation/settings/broken_file_keeper.h"
 #include "foundation/settings/exception_list.h"
 #include "foundation/settings/hot_key.h"
 #include "foundation/settings/proxy_settings.h"
@@ -230,9 +231,8 @@ class Options {
 
  private:
   ServiceRegistry* registry_ = nullptr;
-  // Set when the file was there but unreadable: the next save keeps it
-  // beside before writing over it.
-  bool keep_broken_file_ = false;
+  // A file that did not read cleanly is kept beside at the next save.
+  settings::BrokenFileKeeper broken_file_;
 };
 
 Options& GetOptions();
