@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program_version.h"
+#include "app/windows/result_html_filter.h"
 #include "foundation/text/encoding.h"
 #include "tests/runtime/shipped_services.h"
 
@@ -54,6 +55,8 @@ TEST_F(WiktionaryTest, DefinitionsBecomePlainMarkupWithLookUpLinks) {
             L"<p><b>cat</b> <i>Verb</i></p><ol>"
             L"<li>To hoist the <a href=\"vxdp:anchor\">anchor</a> &lt;up&gt;.</li></ol>");
   EXPECT_EQ(record.data, Entry(L"cat"));
+  // Nothing in it for the dictionary page's own filter to take out.
+  EXPECT_EQ(windows::FilterResultHtml(record.translation), record.translation);
 
   auto requests = RequestsTo(std::string(kDefinitionPath) + "cat");
   ASSERT_EQ(requests.size(), 1u);
