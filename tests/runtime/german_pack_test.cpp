@@ -369,6 +369,20 @@ TEST_F(GermanPackTest, NamesItsLanguage) {
   EXPECT_EQ(english.GetLanguageName(), L"English");
 }
 
+// The first-run and F1 help of each shipped language, naming the popup's hot
+// key as that language writes it.
+TEST(ShippedHelpTest, EnglishAndGermanHaveTheirHelpText) {
+  const std::pair<const wchar_t*, const wchar_t*> packs[] = {{L"English", L"Ctrl+Q"},
+                                                             {L"German", L"Strg+Q"}};
+  for (const auto& [folder, hotKey] : packs) {
+    std::wstring text;
+    ASSERT_TRUE(ReadTextFile(
+        testing_support::ProgramFolder() + L"\\Locales\\" + folder + L"\\help.txt", text))
+        << Narrow(folder);
+    EXPECT_NE(text.find(hotKey), std::wstring::npos) << Narrow(folder);
+  }
+}
+
 TEST_F(GermanPackTest, HoldsEveryStringOfTheStringTable) {
   std::map<unsigned, std::wstring> builtIn = BuiltInStrings();
   ASSERT_FALSE(builtIn.empty());

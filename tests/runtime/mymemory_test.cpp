@@ -49,6 +49,21 @@ TEST_F(MyMemoryTest, HeaderMakesItTheDefaultTranslatorAndDetector) {
   EXPECT_EQ(script.Listen(L"hello", kEnglish, false, audio), services::kServiceNoCapability);
 }
 
+TEST_F(MyMemoryTest, EveryShippedServiceLinksToAWebPage) {
+  for (const wchar_t* folder : {L"MyMemory", L"Apertium", L"Wiktionary"}) {
+    auto service = Shipped(folder);
+    Script script;
+    ASSERT_EQ(script.Load(service.get(), false), services::kServiceOk) << script.lastError();
+    std::wstring address;
+    const bool dictionary = service->HasCapability(kCapabilityDictionary);
+    ASSERT_EQ(script.GetServiceLink(L"caf\x00E9 & co", kFrench, kEnglish, dictionary, address), 0);
+    EXPECT_EQ(address.rfind(L"http", 0), 0u) << address.c_str();
+    // The text goes encoded.
+    EXPECT_NE(address.find(L"caf%C3%A9"), std::wstring::npos) << Utf8(address);
+    EXPECT_EQ(address.find(L' '), std::wstring::npos) << Utf8(address);
+  }
+}
+
 TEST_F(MyMemoryTest, TranslatesThroughTheGetRequest) {
   server_.Route("/get", Json(ReadFixtureBytes(L"replies\\mymemory_ok.json")));
   TranslationRecord record = Record(L"the man and the book", kEnglish, kFrench);
@@ -82,17 +97,19 @@ TEST_F(MyMemoryTest, ErrorsInsideSuccessfulRepliesGiveNoTranslation) {
 
 TEST_F(MyMemoryTest, RepliesAreReadAsDataNeverRunAsCode) {
   // Each is what a lenient reader or an eval would take for a translation.
-  const char* const bodies[] = {
+  const std::string bodies[] = {
       "{responseData:{translatedText:'run'},responseStatus:200}",
       "({\"responseData\":{\"translatedText\":\"run\"},\"responseStatus\":200})",
       "{\"responseData\":{\"translatedText\":\"run\"},\"responseStatus\":200} // more",
       "{\"responseData\":{\"translatedText\":\"run\"},\"responseStatus\":200,}",
       "serviceTranslateResponse = null; {\"responseStatus\":200}",
       "",
+      // Nesting far deeper than any reply ends the reading, not the engine.
+      std::string(20000, '[') + std::string(20000, ']'),
   };
   int n = 0;
-  for (const char* body : bodies) {
-    SCOPED_TRACE(body);
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body.substr(0, 80));
     server_.Route("/get", Json(body));
     TranslationRecord record = Record(L"sample " + std::to_wstring(++n), kEnglish, kGerman);
     EXPECT_EQ(Translate(record), services::kServiceNoTranslation);
@@ -152,6 +169,12 @@ TEST_F(MyMemoryTest, ScriptsOfOneLanguageAreDetectedWithoutAsking) {
     EXPECT_EQ(language, expected);
   }
   EXPECT_EQ(server_.RequestCount(), 0u);
+
+  // Nothing is sent, so no connection is needed either.
+  services::SetNetworkCheck([] { return false; });
+  LanguageId language = 0;
+  EXPECT_EQ(script.DetectLanguage(cases[0].first, language), services::kServiceOk);
+  EXPECT_EQ(language, kKorean);
 }
 
 TEST_F(MyMemoryTest, OtherTextsAskApertiumAndItsEmptyGuessIsAFailure) {

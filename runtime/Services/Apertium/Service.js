@@ -19,7 +19,7 @@ function serviceHost(capability, source, target) {
 }
 
 function serviceLink(text, source, target, isDictionary) {
-  return "https://apertium.org/index.eng.html?dir=" + urlEncode(codeOf(ISO_639_3, source)) + "-" +
+  return "https://www.apertium.org/index.eng.html?dir=" + urlEncode(codeOf(ISO_639_3, source)) + "-" +
          urlEncode(codeOf(ISO_639_3, target)) + "&q=" + urlEncode(trimText(text).substr(0, 500)) +
          "#translation";
 }

@@ -26,8 +26,8 @@ function serviceHost(capability, source, target) {
 }
 
 function serviceLink(text, source, target, isDictionary) {
-  return "https://mymemory.translated.net/en/" + urlEncode(codeOf(ISO_639_1, source)) + "/" +
-         urlEncode(codeOf(ISO_639_1, target)) + "/" + urlEncode(trimText(text).substr(0, 200));
+  return "https://mymemory.translated.net/search.php?q=" + urlEncode(trimText(text).substr(0, 200)) +
+         "&sl=" + urlEncode(codeOf(ISO_639_1, source)) + "&tl=" + urlEncode(codeOf(ISO_639_1, target));
 }
 
 function codeFromLanguage(language) {
