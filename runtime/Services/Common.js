@@ -401,6 +401,8 @@ var HTML_DROPPED_WITH_CONTENT = {script: 1, style: 1, iframe: 1, object: 1, nosc
 
 function htmlAttribute(attributes, name) {
   var pattern = /([a-zA-Z_:][\-a-zA-Z0-9_:.]*)(\s*=\s*("[^"]*"|'[^']*'|[^\s"'=<>`]+))?/g;
+  // Older engines share one object per regular-expression literal.
+  pattern.lastIndex = 0;
   var match;
   while ((match = pattern.exec(attributes)) !== null) {
     if (match[1].toLowerCase() != name) continue;

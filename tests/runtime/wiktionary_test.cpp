@@ -95,6 +95,18 @@ TEST_F(WiktionaryTest, SourceLanguagePicksItsSectionElseEverySectionIsShown) {
             L"<p><b>chat</b> <i>Noun</i></p><ol><li><a href=\"vxdp:cat\">cat</a>"
             L"<ul><li><i>Le chat dort.</i></li></ul></li></ol>");
 
+  // Chinese texts of either script are Wiktionary's "zh".
+  server_.Route(std::string(kDefinitionPath) + "%E7%8C%AB",
+                Response::Text(200,
+                               "{\"ja\":[{\"partOfSpeech\":\"Noun\",\"language\":\"Japanese\","
+                               "\"definitions\":[{\"definition\":\"cat (ja)\"}]}],"
+                               "\"zh\":[{\"partOfSpeech\":\"Noun\",\"language\":\"Chinese\","
+                               "\"definitions\":[{\"definition\":\"cat (zh)\"}]}]}"));
+  TranslationRecord chinese = Record(L"\x732B", 12, kEnglish);
+  ASSERT_EQ(LookUp(chinese), services::kServiceOk);
+  EXPECT_EQ(chinese.translation,
+            L"<p><b>\x732B</b> <i>Noun</i></p><ol><li>cat (zh)</li></ol>");
+
   TranslationRecord german = Record(L"chat", kGerman, kEnglish);
   ASSERT_EQ(LookUp(german), services::kServiceOk);
   EXPECT_NE(german.translation.find(L"<h4>French</h4>"), std::wstring::npos);

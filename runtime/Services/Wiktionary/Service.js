@@ -72,7 +72,7 @@ function lowerCaseRequest(text, source, target) {
 function serviceDictionaryResponse(text, responseText, source, target) {
   if (!requestedTerm) return makeResponse("", source, target);
   var reply = parseJson(responseText);
-  var html = definitionsHtml(reply, codeOf(ISO_639_1, source), requestedTerm);
+  var html = definitionsHtml(reply, source, requestedTerm);
   if (!html) {
     // Titles are case-sensitive: "Cat" may only exist as "cat".
     var lower = requestedTerm.toLowerCase();
@@ -83,14 +83,21 @@ function serviceDictionaryResponse(text, responseText, source, target) {
   return makeResponse(html, source, target, entryAddress(requestedTerm));
 }
 
+// Wiktionary's own section codes where they differ from the language's tag.
+var SECTION_CODES = {11: ["zh"], 12: ["zh"], 13: ["hr", "sh"], 41: ["nb", "no", "nn"],
+                     47: ["sr", "sh"]};
+
 // The language sections of a reply: the source language's alone when the
 // entry has one, else every section.
-function pickSections(reply, code) {
+function pickSections(reply, source) {
   var picked = [];
   if (reply === undefined || reply === null || typeof reply != "object" || isArray(reply))
     return picked;
-  var own = member(reply, code);
-  if (isArray(own) && own.length) return [own];
+  var codes = hasMember(SECTION_CODES, source) ? SECTION_CODES[source] : [codeOf(ISO_639_1, source)];
+  for (var c = 0; c < codes.length; ++c) {
+    var own = member(reply, codes[c]);
+    if (isArray(own) && own.length) return [own];
+  }
   for (var key in reply) {
     var list = member(reply, key);
     if (isArray(list) && list.length) picked.push(list);
@@ -110,8 +117,8 @@ function wikiLink(href) {
   return "vxdp:" + title;
 }
 
-function definitionsHtml(reply, code, term) {
-  var sections = pickSections(reply, code);
+function definitionsHtml(reply, source, term) {
+  var sections = pickSections(reply, source);
   var showLanguage = sections.length > 1;
   var out = [];
   for (var s = 0; s < sections.length; ++s) {
