@@ -9,10 +9,6 @@ function addOption(name, value) {
   vxOptions[name] = value;
 }
 
-function optionValue(name) {
-  return hasMember(vxOptions, name) ? String(vxOptions[name]) : "";
-}
-
 // Request and response objects in the form the program reads.
 function makeRequest(method, uri, data, headers, responseHandler) {
   return {
@@ -480,11 +476,6 @@ function sanitizeHtml(html, linkRewriter) {
   return out.join("");
 }
 
-// Plain text of a piece of markup.
-function htmlToText(html) {
-  return trimText(htmlUnescape(String(sanitizeHtml(html, null)).replace(/<[^>]*>/g, "")));
-}
-
 // ---------------------------------------------------------------------------
 // Language codes by LanguageId (2 to 73).
 
@@ -516,7 +507,7 @@ var ISO_639_3 = {
 
 // Other ISO 639-3 codes that name one of the languages above.
 var ISO_639_3_ALIASES = {
-  nno: 41, nor: 41, pes: 42, zlm: 39, zsm: 39, cmn: 11, sqi: 4, als: 4, arb: 5, ekk: 18,
+  nno: 41, nor: 41, pes: 42, zlm: 39, zsm: 39, cmn: 11, als: 4, arb: 5, ekk: 18,
   lvs: 36, uzn: 65, khk: 70, swh: 51, fil: 20, ydd: 59, azj: 3, yue: 12
 };
 
