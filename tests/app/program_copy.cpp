@@ -42,7 +42,8 @@ ProgramCopy::ProgramCopy(const std::wstring& servicesFixture) {
 }
 
 ProgramCopy::ProgramCopy(ShippedServices) : ProgramCopy(L"") {
-  ok_ = ok_ && CopyFolder(testing_support::ProgramFolder() + L"\\Services", folder_.Child(L"Services"));
+  ok_ = ok_ &&
+        CopyFolder(testing_support::ProgramFolder() + L"\\Services", folder_.Child(L"Services"));
 }
 
 }  // namespace app_tests

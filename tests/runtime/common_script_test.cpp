@@ -15,7 +15,8 @@ class CommonScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // What a JSON text reads as, written back in a form the test can compare.
-    const std::wstring probe = LR"(
+    const std::wstring probe =
+        LR"(
       function describe(value) {
         if (value === undefined) return "refused";
         if (value === null) return "null";

@@ -125,7 +125,7 @@ bool ReadDialog(int resource, DialogTexts& texts) {
     r.Dword();
   }
   const WORD count = r.Word();
-  r.Skip(8);  // x, y, cx, cy
+  r.Skip(8);        // x, y, cx, cy
   r.SzOrOrdinal();  // menu
   r.SzOrOrdinal();  // class
   texts.caption = r.SzOrOrdinal();
@@ -326,9 +326,9 @@ const std::pair<unsigned, const wchar_t*> kCodeStrings[] = {
 
 // The window captions the options window lists its pages by.
 const std::pair<int, const wchar_t*> kPageCaptions[] = {
-    {10, L"Basics"},     {16, L"Hot keys"}, {11, L"Connection"}, {12, L"Services"},
-    {13, L"Languages"},  {14, L"Appearance"}, {15, L"Exceptions"}, {17, L"Advanced"},
-    {18, L"Updates"},
+    {10, L"Basics"},     {16, L"Hot keys"},  {11, L"Connection"},
+    {12, L"Services"},   {13, L"Languages"}, {14, L"Appearance"},
+    {15, L"Exceptions"}, {17, L"Advanced"},  {18, L"Updates"},
 };
 
 class GermanPackTest : public ::testing::Test {
@@ -393,8 +393,7 @@ TEST_F(GermanPackTest, HoldsEveryStringOfTheStringTable) {
     std::wstring german;
     EXPECT_TRUE(pack_.FindString(id, german) && !german.empty())
         << "missing: [" << id << ", \"" << Narrow(english) << "\"]";
-    if (!german.empty())
-      EXPECT_EQ(Placeholders(german), Placeholders(english)) << "string " << id;
+    if (!german.empty()) EXPECT_EQ(Placeholders(german), Placeholders(english)) << "string " << id;
   }
 }
 
@@ -429,7 +428,8 @@ TEST_F(GermanPackTest, HoldsEveryTextTheWindowsAndMenusCarryInCode) {
         pack_.FindMenuItem(text.owner, text.id, german);
         break;
     }
-    EXPECT_FALSE(german.empty()) << "missing in " << (text.kind == CodeText::kMenu ? "menu " : "window ")
+    EXPECT_FALSE(german.empty()) << "missing in "
+                                 << (text.kind == CodeText::kMenu ? "menu " : "window ")
                                  << text.owner << ": " << text.id << "/" << text.item << " \""
                                  << Narrow(text.english) << "\"";
     if (!german.empty())

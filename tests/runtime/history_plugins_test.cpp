@@ -14,9 +14,7 @@
 namespace runtime_tests {
 namespace {
 
-std::wstring PluginsFolder() {
-  return testing_support::ProgramFolder() + L"\\Plugins\\History";
-}
+std::wstring PluginsFolder() { return testing_support::ProgramFolder() + L"\\Plugins\\History"; }
 
 void Add(History& history, const std::wstring& text, int service, LanguageId source,
          const std::wstring& translation, LanguageId target) {
@@ -34,8 +32,7 @@ TEST(HistoryPluginsTest, EachShippedPluginLoadsAndOffersItsFileType) {
   ASSERT_TRUE(LoadHistoryExportScriptsFrom(PluginsFolder(), paths));
   ASSERT_EQ(paths.size(), 3u);
   const std::wstring filter = BuildHistoryExportFilter(paths);
-  for (const wchar_t* type :
-       {L"Text file (*.txt)", L"Web page (*.html)", L"CSV file (*.csv)"})
+  for (const wchar_t* type : {L"Text file (*.txt)", L"Web page (*.html)", L"CSV file (*.csv)"})
     EXPECT_NE(filter.find(type), std::wstring::npos) << type;
   for (const wchar_t* name : {L"out.txt", L"out.HTML", L"out.csv"})
     EXPECT_NE(FindHistoryScriptForExtension(paths, name), 0u) << name;
@@ -70,8 +67,8 @@ TEST(HistoryPluginsTest, EmptyHistoryGivesHeaderAndFooterOnly) {
   History history;
   testing_support::TempFolder out;
   const std::wstring path = out.Child(L"empty.csv");
-  ASSERT_TRUE(ExportHistoryWithScript(PluginsFolder() + L"\\Csv.js", history,
-                                      [](ServiceId) { return std::wstring(); }, path));
+  ASSERT_TRUE(ExportHistoryWithScript(
+      PluginsFolder() + L"\\Csv.js", history, [](ServiceId) { return std::wstring(); }, path));
   std::string written;
   ASSERT_TRUE(testing_support::ReadFileBytes(path, written));
   EXPECT_EQ(written, "\xEF\xBB\xBFText,Source language,Service,Translation,Target language\r\n");

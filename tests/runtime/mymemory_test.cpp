@@ -83,7 +83,9 @@ TEST_F(MyMemoryTest, TranslatesThroughTheGetRequest) {
 
 TEST_F(MyMemoryTest, ErrorsInsideSuccessfulRepliesGiveNoTranslation) {
   const wchar_t* const replies[] = {
-      L"mymemory_quota.json",  L"mymemory_403.json", L"mymemory_quota_finished.json",
+      L"mymemory_quota.json",
+      L"mymemory_403.json",
+      L"mymemory_quota_finished.json",
       L"mymemory_distinct.json",
   };
   for (const wchar_t* reply : replies) {

@@ -73,7 +73,8 @@ TEST_F(ShippedRegistryTest, EveryServiceFolderHasAnIconOf16And32Pixels) {
     ASSERT_TRUE(testing_support::ReadFileBytes(icon, bytes)) << icon.c_str();
     ASSERT_GE(bytes.size(), 6u);
     std::vector<int> sizes;
-    const int count = static_cast<unsigned char>(bytes[4]) | static_cast<unsigned char>(bytes[5]) << 8;
+    const int count = static_cast<unsigned char>(bytes[4]) | static_cast<unsigned char>(bytes[5])
+                                                                 << 8;
     for (int i = 0; i < count && 6 + 16 * (i + 1) <= static_cast<int>(bytes.size()); ++i)
       sizes.push_back(static_cast<unsigned char>(bytes[6 + 16 * i]));
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), 16), sizes.end()) << icon.c_str();

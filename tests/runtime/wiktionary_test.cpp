@@ -104,8 +104,7 @@ TEST_F(WiktionaryTest, SourceLanguagePicksItsSectionElseEverySectionIsShown) {
                                "\"definitions\":[{\"definition\":\"cat (zh)\"}]}]}"));
   TranslationRecord chinese = Record(L"\x732B", 12, kEnglish);
   ASSERT_EQ(LookUp(chinese), services::kServiceOk);
-  EXPECT_EQ(chinese.translation,
-            L"<p><b>\x732B</b> <i>Noun</i></p><ol><li>cat (zh)</li></ol>");
+  EXPECT_EQ(chinese.translation, L"<p><b>\x732B</b> <i>Noun</i></p><ol><li>cat (zh)</li></ol>");
 
   TranslationRecord german = Record(L"chat", kGerman, kEnglish);
   ASSERT_EQ(LookUp(german), services::kServiceOk);
