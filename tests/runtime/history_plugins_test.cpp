@@ -57,6 +57,8 @@ TEST(HistoryPluginsTest, ExportsMatchTheExpectedFiles) {
     ASSERT_TRUE(testing_support::ReadFileBytes(path, written));
     const std::string expected = ReadFixtureBytes(std::wstring(L"exports\\") + name + L".expected");
     EXPECT_EQ(written, "\xEF\xBB\xBF" + expected);
+    // After a deliberate change of a plug-in, its new output can be kept in a
+    // folder this names and read over before it becomes the expected file.
     if (const char* keep = getenv("VERBALYNX_KEEP_EXPORTS"))
       testing_support::WriteFileBytes(std::wstring(keep, keep + strlen(keep)) + L"\\" + name,
                                       written);
