@@ -152,6 +152,19 @@ TEST_F(MyMemoryTest, LongTextGoesInPiecesOfAtMost500BytesAtSentenceEnds) {
   EXPECT_EQ(first.back(), '.');
   EXPECT_NE(record.translation.find(L"> \r\n<"), std::wstring::npos) << record.translation;
   EXPECT_EQ(record.translation.find(L"><"), std::wstring::npos) << record.translation;
+
+  // A later piece refused (the allowance ran out on the way) leaves no part
+  // of the translation that would pass for all of it.
+  server_.Route("/get", [](const RecordedRequest& request) {
+    const bool first = UrlDecode(Parameter(request.path, "q")).rfind("First.", 0) == 0;
+    return Json(first ? ReadFixtureBytes(L"replies\\mymemory_ok.json")
+                      : ReadFixtureBytes(L"replies\\mymemory_quota.json"));
+  });
+  std::wstring twoPieces = L"First." + std::wstring(300, L' ') + L"x";
+  for (int i = 0; i < 60; ++i) twoPieces += L" more";
+  TranslationRecord partial = Record(twoPieces, kEnglish, kFrench);
+  EXPECT_EQ(Translate(partial), services::kServiceNoTranslation);
+  EXPECT_EQ(partial.translation, L"");
 }
 
 TEST_F(MyMemoryTest, ScriptsOfOneLanguageAreDetectedWithoutAsking) {

@@ -82,17 +82,24 @@ function acceptedTranslation(reply) {
   return translation;
 }
 
+// The pieces' translations are handed over together after the last one, so
+// a piece refused on the way leaves no translation rather than a part of
+// one that looks whole.
+var translatedPieces = [];
+
 function serviceTranslateResponse(text, responseText, source, target) {
+  if (nextPiece == 0) translatedPieces = [];
   if (!pieces.length) return makeResponse("", source, target);
   var translation = acceptedTranslation(parseJson(responseText));
   if (!translation) {
     nextPiece = pieces.length;
+    translatedPieces = [];
     return makeResponse("", source, target);
   }
-  translation = htmlUnescape(translation) + gaps[nextPiece];
+  translatedPieces.push(htmlUnescape(translation) + gaps[nextPiece]);
   ++nextPiece;
-  var next = nextPiece < pieces.length ? "nextPieceRequest" : "";
-  return makeResponse(translation, source, target, "", next);
+  if (nextPiece < pieces.length) return makeResponse("", source, target, "", "nextPieceRequest");
+  return makeResponse(translatedPieces.join(""), source, target);
 }
 
 // Splits the text into pieces of whole sentences of at most maxBytes UTF-8
