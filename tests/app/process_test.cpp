@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/application_window.h"
+#include "foundation/settings/options.h"
 #include "tests/app/fake_first_instance.h"
 #include "tests/app/program_copy.h"
 #include "tests/support/test_paths.h"
@@ -72,7 +73,9 @@ class Process {
     return WaitForWindow(windows::kApplicationWindowClass, nullptr);
   }
   // A message box of the process with the caption, or null after the limit.
-  HWND WaitForMessageBox(const wchar_t* caption) { return WaitForWindow(L"#32770", caption); }
+  HWND WaitForMessageBox(const wchar_t* caption, DWORD limitMs = kStartLimitMs) {
+    return WaitForWindow(L"#32770", caption, limitMs);
+  }
 
  private:
   struct Search {
@@ -97,9 +100,10 @@ class Process {
     s->found = hwnd;
     return FALSE;
   }
-  HWND WaitForWindow(const wchar_t* className, const wchar_t* caption) {
+  HWND WaitForWindow(const wchar_t* className, const wchar_t* caption,
+                     DWORD limitMs = kStartLimitMs) {
     DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < kStartLimitMs && running()) {
+    while (::GetTickCount() - start < limitMs && running()) {
       Search search = {info_.dwProcessId, className, caption, nullptr};
       ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
       if (search.found) return search.found;
@@ -211,6 +215,37 @@ TEST(ProcessStartTest, ServicesThatFailToLoadEndTheProgramAfterANotice) {
           "Verbalynx: Verbalynx initialization error. The program will be closed.\n\nhttp", 0),
       0u)
       << written;
+}
+
+// The folder as it ships: its services load, so the program goes on to the
+// tray instead of the initialization error. Once loaded it saves the lists
+// the registry put in force, which is how the test sees that start-up ended.
+TEST(ProcessStartTest, ShippedServicesLoadAndTheProgramRunsOn) {
+  app_tests::ProgramCopy program{app_tests::ProgramCopy::ShippedServices{}};
+  ASSERT_TRUE(program.ok());
+  Process process(program, L"");
+  ASSERT_TRUE(process.started());
+  HWND window = process.WaitForApplicationWindow();
+  ASSERT_NE(window, nullptr);
+
+  bool loaded = false;
+  DWORD start = ::GetTickCount();
+  while (!loaded && process.running() && ::GetTickCount() - start < kStartLimitMs) {
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, kStartLimitMs,
+                                      &answer));
+    Options saved;
+    loaded = saved.LoadFrom(program.OptionsFile()) && saved.active_services == ServiceIdList{1} &&
+             saved.active_dictionary_services == ServiceIdList{3};
+    if (!loaded) ::Sleep(200);
+  }
+  EXPECT_TRUE(loaded);
+  ASSERT_TRUE(process.running());
+  HWND box = process.WaitForMessageBox(windows::kProgramCaption, 1000);
+  EXPECT_FALSE(box && HasTextStartingWith(box, L"Verbalynx initialization error"));
+
+  ::PostMessageW(window, WM_COMMAND, windows::kCommandExit, 0);
+  EXPECT_EQ(process.WaitForExit(), 0);
 }
 
 }  // namespace
