@@ -119,6 +119,40 @@ bool Exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A pipe for a started program's standard error: the program gets the write
+// end, the test reads what it wrote once it has ended.
+class StandardErrorPipe {
+ public:
+  StandardErrorPipe() {
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    if (::CreatePipe(&read_, &write_, &inherit, 1 << 16))
+      ::SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+  }
+  ~StandardErrorPipe() {
+    CloseWriteEnd();
+    if (read_) ::CloseHandle(read_);
+  }
+  HANDLE WriteEnd() const { return write_; }
+  // After the start: only the program holds the write end, so reading ends
+  // when the program does.
+  void CloseWriteEnd() {
+    if (write_) ::CloseHandle(write_);
+    write_ = nullptr;
+  }
+  std::string ReadAll() {
+    std::string written;
+    char buffer[512];
+    DWORD got = 0;
+    while (read_ && ::ReadFile(read_, buffer, sizeof(buffer), &got, nullptr) && got)
+      written.append(buffer, got);
+    return written;
+  }
+
+ private:
+  HANDLE read_ = nullptr;
+  HANDLE write_ = nullptr;
+};
+
 // Every start runs from a copy whose services load.
 class ProcessTest : public ::testing::Test {
  protected:
@@ -189,12 +223,9 @@ TEST_F(ProcessTest, AllowMultipleInstancesRunsTwo) {
 TEST(ProcessStartTest, ServicesThatFailToLoadEndTheProgramAfterANotice) {
   app_tests::ProgramCopy program(L"");
   ASSERT_TRUE(program.ok());
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16));
-  ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  Process process(program, L"", writeEnd);
-  ::CloseHandle(writeEnd);
+  StandardErrorPipe standardError;
+  Process process(program, L"", standardError.WriteEnd());
+  standardError.CloseWriteEnd();
   ASSERT_TRUE(process.started());
   HWND notice = process.WaitForMessageBox(windows::kProgramCaption);
   ASSERT_NE(notice, nullptr);
@@ -204,12 +235,7 @@ TEST(ProcessStartTest, ServicesThatFailToLoadEndTheProgramAfterANotice) {
   EXPECT_FALSE(Exists(program.OptionsFile()));
 
   // The terminal that started it hears of the failure as well.
-  std::string written;
-  char buffer[512];
-  DWORD got = 0;
-  while (::ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got)
-    written.append(buffer, got);
-  ::CloseHandle(readEnd);
+  const std::string written = standardError.ReadAll();
   EXPECT_EQ(
       written.rfind(
           "Verbalynx: Verbalynx initialization error. The program will be closed.\n\nhttp", 0),
@@ -223,7 +249,9 @@ TEST(ProcessStartTest, ServicesThatFailToLoadEndTheProgramAfterANotice) {
 TEST(ProcessStartTest, ShippedServicesLoadAndTheProgramRunsOn) {
   app_tests::ProgramCopy program{app_tests::ProgramCopy::ShippedServices{}};
   ASSERT_TRUE(program.ok());
-  Process process(program, L"");
+  StandardErrorPipe standardError;
+  Process process(program, L"", standardError.WriteEnd());
+  standardError.CloseWriteEnd();
   ASSERT_TRUE(process.started());
   HWND window = process.WaitForApplicationWindow();
   ASSERT_NE(window, nullptr);
@@ -241,11 +269,12 @@ TEST(ProcessStartTest, ShippedServicesLoadAndTheProgramRunsOn) {
   }
   EXPECT_TRUE(loaded);
   ASSERT_TRUE(process.running());
-  HWND box = process.WaitForMessageBox(windows::kProgramCaption, 1000);
-  EXPECT_FALSE(box && HasTextStartingWith(box, L"Verbalynx initialization error"));
 
   ::PostMessageW(window, WM_COMMAND, windows::kCommandExit, 0);
   EXPECT_EQ(process.WaitForExit(), 0);
+  // A failed start says so on standard error as well as in its notice.
+  const std::string written = standardError.ReadAll();
+  EXPECT_EQ(written.find("initialization error"), std::string::npos) << written;
 }
 
 }  // namespace
