@@ -393,7 +393,9 @@ TEST_F(GermanPackTest, HoldsEveryStringOfTheStringTable) {
     std::wstring german;
     EXPECT_TRUE(pack_.FindString(id, german) && !german.empty())
         << "missing: [" << id << ", \"" << Narrow(english) << "\"]";
-    if (!german.empty()) EXPECT_EQ(Placeholders(german), Placeholders(english)) << "string " << id;
+    if (!german.empty()) {
+      EXPECT_EQ(Placeholders(german), Placeholders(english)) << "string " << id;
+    }
   }
 }
 
@@ -404,7 +406,9 @@ TEST_F(GermanPackTest, HoldsEveryTextOfThePackWindowsDialogs) {
     SCOPED_TRACE("dialog " + std::to_string(resource) + ", window " + std::to_string(window));
     const LanguagePackWindow* entry = pack_.FindWindow(window);
     ASSERT_NE(entry, nullptr);
-    if (!dialog.caption.empty()) EXPECT_FALSE(entry->caption.empty()) << Narrow(dialog.caption);
+    if (!dialog.caption.empty()) {
+      EXPECT_FALSE(entry->caption.empty()) << Narrow(dialog.caption);
+    }
     for (const auto& [control, english] : dialog.controls) {
       EXPECT_FALSE(ControlText(window, control, -1).empty())
           << "missing: [" << control << ", \"" << Narrow(english) << "\"]";
@@ -432,8 +436,9 @@ TEST_F(GermanPackTest, HoldsEveryTextTheWindowsAndMenusCarryInCode) {
                                  << (text.kind == CodeText::kMenu ? "menu " : "window ")
                                  << text.owner << ": " << text.id << "/" << text.item << " \""
                                  << Narrow(text.english) << "\"";
-    if (!german.empty())
+    if (!german.empty()) {
       EXPECT_EQ(Placeholders(german), Placeholders(text.english)) << Narrow(text.english);
+    }
   }
   for (const auto& [window, english] : kPageCaptions) {
     const LanguagePackWindow* entry = pack_.FindWindow(window);
