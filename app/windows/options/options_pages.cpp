@@ -1,5 +1,8 @@
 #include "app/windows/options/options_pages.h"
 
+#include "app/windows/options/page_appearance.h"
+#include "app/windows/options/page_services.h"
+
 namespace windows {
 
 std::vector<OptionsPageEntry> CreateOptionsPages() {
@@ -21,6 +24,8 @@ std::vector<OptionsPageEntry> CreateOptionsPages() {
     entry.caption = listing.caption;
     pages.push_back(std::move(entry));
   }
+  pages[3].page = std::make_unique<PageServices>();
+  pages[5].page = std::make_unique<PageAppearance>();
   return pages;
 }
 
