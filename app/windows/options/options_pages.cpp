@@ -2,6 +2,7 @@
 
 #include "app/windows/options/page_appearance.h"
 #include "app/windows/options/page_services.h"
+#include "app/windows/options/page_updates.h"
 
 namespace windows {
 
@@ -26,6 +27,7 @@ std::vector<OptionsPageEntry> CreateOptionsPages() {
   }
   pages[3].page = std::make_unique<PageServices>();
   pages[5].page = std::make_unique<PageAppearance>();
+  pages[8].page = std::make_unique<PageUpdates>();
   return pages;
 }
 
