@@ -1,6 +1,7 @@
 #include "app/windows/options/options_pages.h"
 
 #include "app/windows/options/page_appearance.h"
+#include "app/windows/options/page_exceptions.h"
 #include "app/windows/options/page_services.h"
 #include "app/windows/options/page_updates.h"
 
@@ -27,6 +28,7 @@ std::vector<OptionsPageEntry> CreateOptionsPages() {
   }
   pages[3].page = std::make_unique<PageServices>();
   pages[5].page = std::make_unique<PageAppearance>();
+  pages[6].page = std::make_unique<PageExceptions>();
   pages[8].page = std::make_unique<PageUpdates>();
   return pages;
 }
