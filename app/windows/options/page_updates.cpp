@@ -1,5 +1,7 @@
 #include "app/windows/options/page_updates.h"
 
+#include <richedit.h>
+
 #include "app/program_version.h"
 #include "app/update/update_install.h"
 #include "foundation/languages/language_table.h"
@@ -8,12 +10,14 @@
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
 #include "platform/gui/window_util.h"
+#include "ui/draw/dpi.h"
 #include "ui/theme/color_theme.h"
 
 namespace windows {
 namespace {
 
 constexpr wchar_t kParagraph[] = L"\r\n\r\n";
+constexpr int kTextMargin = 4;
 
 void AppendRelease(TextRuns& runs, const std::wstring& version, const std::wstring& date,
                    const std::wstring& changeLog) {
@@ -59,6 +63,10 @@ void PageUpdates::OnInit() {
                  place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
   textBox_.SubclassWindow(GetItem(IDC_UPDATES_TEXT));
+  // The notes would otherwise touch the box's border.
+  const int margin = ui::ScaleForDpi(kTextMargin);
+  ::SendMessageW(textBox_.hwnd(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELONG(margin, margin));
   UpdateButtons();
   SetStatus(IsUpdateAvailable() ? kUpdateStatusReleaseNotes : kUpdateStatusNone);
 }
