@@ -146,7 +146,8 @@ bool ExceptionWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRE
     // Both texts are the picker's, valid during the send; a missing one
     // leaves its field alone.
     if (lparam) SetProgramText(reinterpret_cast<const wchar_t*>(lparam));
-    if (wparam) wingui::SetText(GetItem(IDC_EXCEPTION_CLASS), reinterpret_cast<const wchar_t*>(wparam));
+    if (wparam)
+      wingui::SetText(GetItem(IDC_EXCEPTION_CLASS), reinterpret_cast<const wchar_t*>(wparam));
     result = 0;
     return true;
   }

@@ -91,9 +91,9 @@ void PageAppearance::OnInit() {
   timeout.AddString(L"Disabled");
   for (int i = 1; i < kTimeoutItems; ++i) timeout.AddString(std::to_wstring(i));
   const int seconds = options.popup_timeout;
-  timeout.SetCurSel(seconds == 0 ? 0 : seconds >= 1 && seconds < kTimeoutItems
-                                            ? seconds
-                                            : kDefaultTimeoutIndex);
+  timeout.SetCurSel(seconds == 0                              ? 0
+                    : seconds >= 1 && seconds < kTimeoutItems ? seconds
+                                                              : kDefaultTimeoutIndex);
   ShowSecondsLabel();
 
   FillThemes();

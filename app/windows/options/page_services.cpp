@@ -64,8 +64,7 @@ void PageServices::OnInit() {
   ready_ = true;
   UpdateButtons();
 
-  if (::SendMessageW(application_window(), WM_QUERY_DICTIONARY_IMPORT, 0, 0))
-    ShowImportProgress();
+  if (::SendMessageW(application_window(), WM_QUERY_DICTIONARY_IMPORT, 0, 0)) ShowImportProgress();
 }
 
 void PageServices::FillRows() {
@@ -94,7 +93,7 @@ void PageServices::WriteRow(int index, bool insert) {
   item.iImage = row.service ? icons_.GetIndex(row.service->GetId()) : 0;
   item.lParam = reinterpret_cast<LPARAM>(row.service);
   item.iGroupId = rows_.Group(index) == ServiceRows::kTranslationGroup ? kTranslationGroupId
-                                                                        : kDictionaryGroupId;
+                                                                       : kDictionaryGroupId;
   if (insert)
     ListView_InsertItem(list_, &item);
   else
@@ -185,8 +184,7 @@ void PageServices::MoveSelected(bool up) {
   if (target < 0) return;
   WriteRow(selected, false);
   WriteRow(target, false);
-  ListView_SetItemState(list_, target, LVIS_SELECTED | LVIS_FOCUSED,
-                        LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetItemState(list_, target, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   ListView_EnsureVisible(list_, target, FALSE);
   UpdateButtons();
 }

@@ -21,9 +21,8 @@ constexpr int kTextMargin = 4;
 
 void AppendRelease(TextRuns& runs, const std::wstring& version, const std::wstring& date,
                    const std::wstring& changeLog) {
-  runs.emplace_back(std::wstring(app::kProductName) + L" v" + version + L" (" + date + L")" +
-                        kParagraph,
-                    true);
+  runs.emplace_back(
+      std::wstring(app::kProductName) + L" v" + version + L" (" + date + L")" + kParagraph, true);
   runs.emplace_back(changeLog, false);
 }
 
@@ -86,8 +85,7 @@ void PageUpdates::SetStatus(int status) {
     return;
   }
   // A right-to-left interface language gives right-to-left text.
-  textBox_.SetText(UpdateStatusText(status),
-                   LanguageFromName(GetLanguagePack().GetLanguageName()));
+  textBox_.SetText(UpdateStatusText(status), LanguageFromName(GetLanguagePack().GetLanguageName()));
 }
 
 void PageUpdates::ShowProgress() {
@@ -164,7 +162,8 @@ bool PageUpdates::OnPageMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT&
       ShowProgress();
     } else {
       int status = kUpdateStatusServerUnavailable;
-      if (lparam == 1) status = IsUpdateAvailable() ? kUpdateStatusReleaseNotes : kUpdateStatusUpToDate;
+      if (lparam == 1)
+        status = IsUpdateAvailable() ? kUpdateStatusReleaseNotes : kUpdateStatusUpToDate;
       HideProgress();
       UpdateButtons();
       SetStatus(status);

@@ -192,8 +192,8 @@ class WindowPickerTest : public ExceptionEditorTest {
     for (size_t i = 0; i < now.size(); ++i) {
       if ((now[i] & 0xFFFFFF) == (before_[i] & 0xFFFFFF)) continue;
       if (++count <= 5)
-        out += std::to_string(area_.left + i % width) + "," + std::to_string(area_.top + i / width) +
-               " ";
+        out += std::to_string(area_.left + i % width) + "," +
+               std::to_string(area_.top + i / width) + " ";
     }
     return count ? std::to_string(count) + " pixels: " + out : std::string();
   }

@@ -31,7 +31,8 @@ TEST(ExceptionRowsTest, EmptyPartsShowAsPlaceholdersAndOnlyTheyReadBackEmpty) {
     EXPECT_EQ(back.windowClass, c.entry.windowClass);
   }
   // Exactly the placeholder: anything else is a name.
-  const ExceptionEntry lookalike = windows::ExceptionFromRow({L"* all programs *", L" * All Windows *"});
+  const ExceptionEntry lookalike =
+      windows::ExceptionFromRow({L"* all programs *", L" * All Windows *"});
   EXPECT_EQ(lookalike.program, L"* all programs *");
   EXPECT_EQ(lookalike.windowClass, L" * All Windows *");
 }
@@ -191,10 +192,12 @@ TEST_F(ExceptionsPageTest, DeleteKeyAndDoubleClickActOnTheRow) {
   activate.hdr.idFrom = IDC_EXCEPTIONS_LIST;
   activate.hdr.code = NM_DBLCLK;
   activate.iItem = -1;
-  ::SendMessageW(page_->hwnd(), WM_NOTIFY, IDC_EXCEPTIONS_LIST, reinterpret_cast<LPARAM>(&activate));
+  ::SendMessageW(page_->hwnd(), WM_NOTIFY, IDC_EXCEPTIONS_LIST,
+                 reinterpret_cast<LPARAM>(&activate));
   EXPECT_TRUE(page_->shown.empty()) << "a double-click on no row does nothing";
   activate.iItem = 1;
-  ::SendMessageW(page_->hwnd(), WM_NOTIFY, IDC_EXCEPTIONS_LIST, reinterpret_cast<LPARAM>(&activate));
+  ::SendMessageW(page_->hwnd(), WM_NOTIFY, IDC_EXCEPTIONS_LIST,
+                 reinterpret_cast<LPARAM>(&activate));
   ASSERT_EQ(page_->shown.size(), 1u);
   EXPECT_EQ(page_->shown[0].program, L"b.exe");
 

@@ -54,13 +54,11 @@ TEST_F(ServiceRowsTest, RowsMoveOnlyInsideTheirGroup) {
     int target;
     std::vector<ServiceId> order;
   } cases[] = {
-      {0, true, -1, {1, 2, 3, 4, 5}},  // first row of all
-      {1, true, 0, {2, 1, 3, 4, 5}},
-      {2, false, -1, {1, 2, 3, 4, 5}},  // last translation row
-      {3, true, -1, {1, 2, 3, 4, 5}},   // first dictionary row, a translation row above
-      {3, false, 4, {1, 2, 3, 5, 4}},
-      {4, false, -1, {1, 2, 3, 4, 5}},  // last row of all
-      {-1, true, -1, {1, 2, 3, 4, 5}},  // no selection
+      {0, true, -1, {1, 2, 3, 4, 5}},                                    // first row of all
+      {1, true, 0, {2, 1, 3, 4, 5}},   {2, false, -1, {1, 2, 3, 4, 5}},  // last translation row
+      {3, true, -1, {1, 2, 3, 4, 5}},  // first dictionary row, a translation row above
+      {3, false, 4, {1, 2, 3, 5, 4}},  {4, false, -1, {1, 2, 3, 4, 5}},  // last row of all
+      {-1, true, -1, {1, 2, 3, 4, 5}},                                   // no selection
   };
   for (const Case& c : cases) {
     Fill({true, false, true, true, false});
@@ -116,8 +114,7 @@ TEST_F(ServiceRowsTest, ApplyWritesOnlyWhatDiffersFromTheSettings) {
     EXPECT_EQ(rows_.Apply(options), c.changed) << c.name;
     EXPECT_EQ(options.disabled_services, c.disabledServices) << c.name;
     EXPECT_EQ(options.disabled_dictionaries, c.disabledDictionaries) << c.name;
-    const ServiceIdList dictionaryOrder =
-        c.move ? ServiceIdList{5, 4} : ServiceIdList{4, 5};
+    const ServiceIdList dictionaryOrder = c.move ? ServiceIdList{5, 4} : ServiceIdList{4, 5};
     EXPECT_EQ(options.dictionaries_order, dictionaryOrder) << c.name;
     EXPECT_EQ(options.services_order, (ServiceIdList{1, 2, 3})) << c.name;
   }
@@ -224,7 +221,9 @@ TEST_F(ServicesPageTest, ButtonsFollowTheSelectionsPlaceInItsGroup) {
   struct Case {
     int row;
     bool up, down, remove;
-  } cases[] = {{0, false, true, false}, {1, true, false, false}, {2, false, true, false},
+  } cases[] = {{0, false, true, false},
+               {1, true, false, false},
+               {2, false, true, false},
                {3, true, false, true}};
   for (const Case& c : cases) {
     Select(c.row);
@@ -254,7 +253,8 @@ TEST_F(ServicesPageTest, MovingCarriesTheTickWithoutEnablingADisabledService) {
               item.iItem = 2;
               ListView_GetItem(List(), &item);
               return item.lParam;
-            }())->GetName(),
+            }())
+                ->GetName(),
             L"Gamma");
 
   host_.Press(windows::kOptionsApply);
@@ -331,11 +331,9 @@ TEST_F(ServicesPageTest, DoubleClickShowsTheServicesInformation) {
   activate.hdr.idFrom = IDC_SERVICES_LIST;
   activate.hdr.code = NM_DBLCLK;
   activate.iItem = 1;
-  ::SendMessageW(page_->hwnd(), WM_NOTIFY, IDC_SERVICES_LIST,
-                 reinterpret_cast<LPARAM>(&activate));
+  ::SendMessageW(page_->hwnd(), WM_NOTIFY, IDC_SERVICES_LIST, reinterpret_cast<LPARAM>(&activate));
   activate.iItem = -1;
-  ::SendMessageW(page_->hwnd(), WM_NOTIFY, IDC_SERVICES_LIST,
-                 reinterpret_cast<LPARAM>(&activate));
+  ::SendMessageW(page_->hwnd(), WM_NOTIFY, IDC_SERVICES_LIST, reinterpret_cast<LPARAM>(&activate));
   EXPECT_EQ(page_->shownInfo, (std::vector<std::wstring>{L"Beta"}));
 }
 

@@ -99,8 +99,8 @@ TEST(OptionsScreenshots, ServicesAppearanceExceptionsAndUpdates) {
   ASSERT_NE(editor.Create(nullptr), nullptr);
   ::SetWindowPos(editor.hwnd(), HWND_TOPMOST, 10, 10, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   Settle();
-  EXPECT_TRUE(SaveWindowPicture(editor.hwnd(), folder + L"\\options-exception-editor-" + dpi +
-                                                   L".png"));
+  EXPECT_TRUE(
+      SaveWindowPicture(editor.hwnd(), folder + L"\\options-exception-editor-" + dpi + L".png"));
   editor.Destroy();
   ClearUpdateInfo();
 }

@@ -17,8 +17,8 @@ const ServiceInfo* RecordRegistry::AddScript(ServiceId id, uint32_t capabilities
 }
 
 const ServiceInfo* RecordRegistry::AddDictionary(ServiceId id, const std::wstring& name) {
-  services_.push_back(std::make_unique<ServiceInfo>(ServiceInfo::kOfflineDictionary, id, name,
-                                                    L"", kCapabilityDictionary, L"C:\\d.xdxf"));
+  services_.push_back(std::make_unique<ServiceInfo>(ServiceInfo::kOfflineDictionary, id, name, L"",
+                                                    kCapabilityDictionary, L"C:\\d.xdxf"));
   return services_.back().get();
 }
 
@@ -89,8 +89,7 @@ PageHost::~PageHost() {
   SetDataDirForTesting(L"");
 }
 
-bool PageHost::Open(std::unique_ptr<windows::PageBase> page, int windowId,
-                    const wchar_t* caption) {
+bool PageHost::Open(std::unique_ptr<windows::PageBase> page, int windowId, const wchar_t* caption) {
   std::vector<windows::OptionsPageEntry> pages;
   pages.push_back(Entry(std::move(page), windowId, caption));
   window_ = std::make_unique<windows::OptionsWindow>(std::move(pages));

@@ -45,10 +45,8 @@ TEST(UpdateTextsTest, StatusTextsAndReleaseNotes) {
 
   const windows::TextRuns runs = windows::ReleaseNotes(AvailableUpdate());
   const windows::TextRuns expected = {
-      {L"Verbalynx v2.1 (2026-12-01)\r\n\r\n", true}, {L"New things", false},
-      {L"\r\n\r\n", false},
-      {L"Verbalynx v2.0 (2026-06-01)\r\n\r\n", true}, {L"Old things", false},
-      {L"\r\n\r\n", false},
+      {L"Verbalynx v2.1 (2026-12-01)\r\n\r\n", true}, {L"New things", false}, {L"\r\n\r\n", false},
+      {L"Verbalynx v2.0 (2026-06-01)\r\n\r\n", true}, {L"Old things", false}, {L"\r\n\r\n", false},
       {L"Verbalynx v1.9 (2026-01-01)\r\n\r\n", true}, {L"Older", false}};
   EXPECT_EQ(runs, expected);
 }
@@ -117,7 +115,8 @@ TEST_F(UpdatesPageTest, AKnownUpdateOpensWithInstallAndTheReleaseNotes) {
   EXPECT_TRUE(::EqualRect(&install, &check)) << "one place for both";
   EXPECT_EQ(page_->status(), windows::kUpdateStatusReleaseNotes);
   const std::wstring text = Text();
-  EXPECT_EQ(text.rfind(L"Verbalynx v2.1 (2026-12-01)", 0), 0u) << std::string(text.begin(), text.end());
+  EXPECT_EQ(text.rfind(L"Verbalynx v2.1 (2026-12-01)", 0), 0u)
+      << std::string(text.begin(), text.end());
   EXPECT_NE(text.find(L"Old things"), std::wstring::npos);
 
   // The heading is bold and the change log is not.
@@ -183,8 +182,8 @@ TEST_F(UpdatesPageTest, InstallRunsOneJobAndReportsItsEnd) {
     EXPECT_FALSE(Enabled(IDC_UPDATES_CHECK_NOW));
     ::SendMessageW(page_->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_UPDATES_INSTALL, BN_CLICKED),
                    reinterpret_cast<LPARAM>(Item(IDC_UPDATES_INSTALL)));
-    const int expected = succeeds ? windows::kUpdateStatusInstallerStarted
-                                  : windows::kUpdateStatusFailed;
+    const int expected =
+        succeeds ? windows::kUpdateStatusInstallerStarted : windows::kUpdateStatusFailed;
     ASSERT_TRUE(testing_support::PumpUntil([&] { return page_->status() == expected; }));
     EXPECT_EQ(page_->record->calls.load(), 1);
     EXPECT_FALSE(page_->progress_shown());
