@@ -6,7 +6,11 @@
 #include <deque>
 #include <string>
 
+#include "app/windows/options/page_appearance.h"
+#include "app/windows/options/page_services.h"
+#include "app/windows/options/page_updates.h"
 #include "foundation/settings/options.h"
+#include "foundation/window_messages.h"
 #include "tests/app/options/services_test_host.h"
 
 namespace {
@@ -210,6 +214,27 @@ TEST_F(ExceptionsPageTest, DeleteKeyAndDoubleClickActOnTheRow) {
   ::SendMessageW(page_->hwnd(), WM_NOTIFY, IDC_EXCEPTIONS_LIST, reinterpret_cast<LPARAM>(&key));
   ASSERT_EQ(Count(), 1);
   EXPECT_EQ(Text(0, 0), L"b.exe");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExceptionsPageTest, ALanguageChangeKeepsTheModeTheUserChose) {
+  Open();
+  ChooseMode(1);
+  host_.window().BroadcastToPages(WM_PAGE_LOCALE_CHANGED, 0, 0);
+  EXPECT_EQ(::SendMessageW(Item(IDC_EXCEPTIONS_MODE), CB_GETCURSEL, 0, 0), 1)
+      << "the rows shown are still the other mode's";
+  EXPECT_EQ(::SendMessageW(Item(IDC_EXCEPTIONS_MODE), CB_GETCOUNT, 0, 0), 2);
+}
+
+TEST(OptionsPagesTest, ServicesAppearanceExceptionsAndUpdatesHaveTheirSlots) {
+  auto pages = windows::CreateOptionsPages();
+  EXPECT_NE(dynamic_cast<windows::PageServices*>(pages[3].page.get()), nullptr);
+  EXPECT_NE(dynamic_cast<windows::PageAppearance*>(pages[5].page.get()), nullptr);
+  EXPECT_NE(dynamic_cast<windows::PageExceptions*>(pages[6].page.get()), nullptr);
+  EXPECT_NE(dynamic_cast<windows::PageUpdates*>(pages[8].page.get()), nullptr);
 }
 
 }  // namespace
