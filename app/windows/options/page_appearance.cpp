@@ -187,8 +187,12 @@ void PageAppearance::OnApply() {
   options.color_frame = static_cast<int>(colorFrame_.GetColor());
 
   BOOL translated = FALSE;
-  const UINT percent = ::GetDlgItemInt(hwnd(), IDC_APPEARANCE_TRANSPARENCY, &translated, FALSE);
-  options.transparency = TransparencyPercentToOpacity(translated ? percent : 0);
+  UINT percent = ::GetDlgItemInt(hwnd(), IDC_APPEARANCE_TRANSPARENCY, &translated, FALSE);
+  // Digits too many for a number are more than the most there is; an empty
+  // edit is none.
+  if (!translated)
+    percent = wingui::GetText(GetItem(IDC_APPEARANCE_TRANSPARENCY)).empty() ? 0 : 100;
+  options.transparency = TransparencyPercentToOpacity(percent);
   TrackChanges(false);
   wingui::SetText(GetItem(IDC_APPEARANCE_TRANSPARENCY),
                   std::to_wstring(OpacityToTransparencyPercent(options.transparency)));

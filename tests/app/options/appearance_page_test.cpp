@@ -128,10 +128,17 @@ TEST_F(AppearancePageTest, ApplyWritesTheShownValuesAndRewritesTheTransparency) 
   EXPECT_EQ(options.popup_icons, 0);
   EXPECT_EQ(options.popup_window_frame_thickness, 2);
 
-  wingui::SetText(Item(IDC_APPEARANCE_TRANSPARENCY), L"");
-  host_.Press(windows::kOptionsApply);
-  EXPECT_EQ(options.transparency, 255);
-  EXPECT_EQ(wingui::GetText(Item(IDC_APPEARANCE_TRANSPARENCY)), L"0");
+  struct Typed {
+    const wchar_t* text;
+    uint8_t stored;
+    const wchar_t* shown;
+  } typed[] = {{L"", 255, L"0"}, {L"0", 255, L"0"}, {L"99999999999", 25, L"90"}};
+  for (const Typed& t : typed) {
+    wingui::SetText(Item(IDC_APPEARANCE_TRANSPARENCY), t.text);
+    host_.Press(windows::kOptionsApply);
+    EXPECT_EQ(options.transparency, t.stored) << t.text;
+    EXPECT_EQ(wingui::GetText(Item(IDC_APPEARANCE_TRANSPARENCY)), t.shown) << t.text;
+  }
 }
 
 TEST_F(AppearancePageTest, APickedColourEnablesApplyAndTheIconsHaveTooltips) {
