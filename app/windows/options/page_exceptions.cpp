@@ -56,14 +56,13 @@ void PageExceptions::OnLocaleChanged() {
   // shown are that mode's.
   LRESULT selected = modes.GetItemData();
   if (modes.GetCurSel() < 0) selected = GetOptions().exceptions.IsDisabledMode() ? 1 : 0;
-  TrackChanges(false);
+  // Filling a combo box by program sends no notices, so Apply stays as it was.
   modes.ResetContent();
   for (const Mode& mode : kModes)
     modes.AddItem(GetLocalizedControlItemText(kExceptionsWindowId, IDC_EXCEPTIONS_MODE,
                                               static_cast<int>(mode.data), mode.text),
                   mode.data);
   modes.SelectByData(selected);
-  TrackChanges(true);
 }
 
 bool PageExceptions::SelectedMode() const {
