@@ -155,6 +155,8 @@ bool ExceptionWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRE
 }
 
 void ExceptionWindow::OnDestroy() {
+  // Closed during a drag: the frame and the cross go before the picker lets go.
+  picker_.CancelPick();
   picker_.Detach();
   HWND combo = GetItem(IDC_EXCEPTION_PROGRAM);
   if (combo) ::SendMessageW(combo, CBEM_SETIMAGELIST, 0, 0);

@@ -15,6 +15,10 @@ class InfoCaptureButton : public wingui::ControlSubclass {
   ~InfoCaptureButton() override;
 
   bool dragging() const { return dragging_; }
+  // Ends a pick under way as a release would; for an owner that goes.
+  void CancelPick() {
+    if (dragging_) EndPick();
+  }
   HWND picked() const { return picked_; }
 
   // Inverts a frame just inside the window's edge; drawing it twice leaves

@@ -238,7 +238,7 @@ TEST_F(WindowPickerTest, DraggingFramesTheWindowUnderTheCursorAndLeavesTheScreen
   }
 }
 
-TEST_F(WindowPickerTest, ALostCaptureEndsThePickLikeARelease) {
+TEST_F(WindowPickerTest, ALostCaptureOrAClosedEditorEndsThePickLikeARelease) {
   Send(WM_LBUTTONDOWN, Centre(picker_));
   Send(WM_MOUSEMOVE, Centre(targets_[1]));
   ASSERT_EQ(editor_->picker().picked(), targets_[1]);
@@ -248,6 +248,15 @@ TEST_F(WindowPickerTest, ALostCaptureEndsThePickLikeARelease) {
   EXPECT_EQ(editor_->picker().picked(), nullptr);
   ::ReleaseCapture();
   Settle();
+  EXPECT_EQ(Differences(), "");
+
+  // Closing the editor in the middle of a drag leaves nothing behind either.
+  Send(WM_LBUTTONDOWN, Centre(picker_));
+  Send(WM_MOUSEMOVE, Centre(targets_[0]));
+  ASSERT_EQ(editor_->picker().picked(), targets_[0]);
+  editor_->Destroy();
+  Settle();
+  EXPECT_NE(::GetCapture(), picker_);
   EXPECT_EQ(Differences(), "");
 }
 
