@@ -164,6 +164,13 @@ class ServicesPageTest : public ::testing::Test {
     ListView_GetItemText(List(), index, 0, text, 64);
     return text;
   }
+  const ServiceInfo* Service(int index) const {
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    ListView_GetItem(List(), &item);
+    return reinterpret_cast<const ServiceInfo*>(item.lParam);
+  }
   bool Checked(int index) const { return ListView_GetCheckState(List(), index) != FALSE; }
   void Tick(int index, bool checked) const {
     ListView_SetCheckState(List(), index, checked ? TRUE : FALSE);
@@ -247,15 +254,7 @@ TEST_F(ServicesPageTest, MovingCarriesTheTickWithoutEnablingADisabledService) {
   EXPECT_EQ(Text(3), L"Beta");
   EXPECT_FALSE(Checked(3));
   EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_SELECTED), 2);
-  EXPECT_EQ(reinterpret_cast<const ServiceInfo*>([&] {
-              LVITEMW item{};
-              item.mask = LVIF_PARAM;
-              item.iItem = 2;
-              ListView_GetItem(List(), &item);
-              return item.lParam;
-            }())
-                ->GetName(),
-            L"Gamma");
+  EXPECT_EQ(Service(2)->GetName(), L"Gamma") << "the row carries its service";
 
   host_.Press(windows::kOptionsApply);
   EXPECT_EQ(GetOptions().dictionaries_order, (ServiceIdList{3, 2}));
