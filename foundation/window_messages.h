@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-constexpr UINT WM_WINDOW_PICKED = 0;  // window-picker button → exception editor
+constexpr UINT WM_WINDOW_PICKED = 32774;  // window-picker button → exception editor
 constexpr UINT WM_PAGE_APPLY = 32769;  // options window → every page
 constexpr UINT WM_PAGE_CANCEL = 32770;  // options window → every page
 constexpr UINT WM_PAGE_MODIFIED = 32771;  // page or its control → options window

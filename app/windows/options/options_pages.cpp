@@ -1,5 +1,10 @@
 #include "app/windows/options/options_pages.h"
 
+#include "app/windows/options/page_appearance.h"
+#include "app/windows/options/page_exceptions.h"
+#include "app/windows/options/page_services.h"
+#include "app/windows/options/page_updates.h"
+
 namespace windows {
 
 std::vector<OptionsPageEntry> CreateOptionsPages() {
@@ -21,6 +26,10 @@ std::vector<OptionsPageEntry> CreateOptionsPages() {
     entry.caption = listing.caption;
     pages.push_back(std::move(entry));
   }
+  pages[3].page = std::make_unique<PageServices>();
+  pages[5].page = std::make_unique<PageAppearance>();
+  pages[6].page = std::make_unique<PageExceptions>();
+  pages[8].page = std::make_unique<PageUpdates>();
   return pages;
 }
 

@@ -1,0 +1,67 @@
+// What the tests of the services, appearance, exceptions and updates pages
+// share: one real page inside a real options window over a stand-in for the
+// application window, and a registry of services with records of both kinds.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/windows/options/options_window.h"
+#include "services/script/service_registry.h"
+#include "tests/app/options/options_test_support.h"
+#include "tests/support/test_paths.h"
+
+namespace options_tests {
+
+class RecordRegistry : public ServiceRegistry {
+ public:
+  const ServiceInfo* AddScript(ServiceId id, uint32_t capabilities, const std::wstring& name);
+  const ServiceInfo* AddDictionary(ServiceId id, const std::wstring& name);
+  void Remove(const ServiceInfo* service);
+
+  bool AreServicesLoaded() const override { return true; }
+  bool HasService(ServiceId id) const override { return Find(id) != nullptr; }
+  size_t GetAllServices(std::vector<const ServiceInfo*>& services) const override;
+  size_t GetActiveServices(ServiceIdList& ids, int kind) const override;
+  size_t SetActiveServices(const ServiceIdList& ids, int kind) override;
+  bool SelectService(ServiceId id, int kind) override;
+  size_t GetServicesWithCapability(uint32_t mask, ServiceIdList& order,
+                                   std::vector<const ServiceInfo*>& services) const override;
+
+ private:
+  const ServiceInfo* Find(ServiceId id) const;
+  std::vector<std::unique_ptr<ServiceInfo>> services_;
+  ServiceIdList active_[2];
+};
+
+// A fresh data folder and default settings; Open shows an options window
+// with the one page.
+class PageHost {
+ public:
+  explicit PageHost(Log& log);
+  ~PageHost();
+
+  bool Open(std::unique_ptr<windows::PageBase> page, int windowId, const wchar_t* caption);
+  void Close();
+
+  windows::OptionsWindow& window() { return *window_; }
+  HWND app() const { return app_.hwnd(); }
+  HWND Item(HWND page, int id) const { return ::GetDlgItem(page, id); }
+  bool ApplyEnabled() const;
+  void DisableApply() const;
+  // OK, Apply or Cancel of the options window.
+  void Press(int id) const;
+  // A click on a page's button, as the user gives it.
+  static void Click(HWND button);
+
+ private:
+  testing_support::TempFolder data_;
+  Log& log_;
+  ApplicationStandIn app_;
+  std::unique_ptr<windows::OptionsWindow> window_;
+};
+
+}  // namespace options_tests
