@@ -1,5 +1,11 @@
 #include "app/windows/options/options_pages.h"
 
+#include "app/windows/options/page_advanced.h"
+#include "app/windows/options/page_basics.h"
+#include "app/windows/options/page_connection.h"
+#include "app/windows/options/page_hot_keys.h"
+#include "app/windows/options/page_languages.h"
+
 namespace windows {
 
 std::vector<OptionsPageEntry> CreateOptionsPages() {
@@ -21,6 +27,11 @@ std::vector<OptionsPageEntry> CreateOptionsPages() {
     entry.caption = listing.caption;
     pages.push_back(std::move(entry));
   }
+  pages[0].page = std::make_unique<PageBasics>();
+  pages[1].page = std::make_unique<PageHotkeys>();
+  pages[2].page = std::make_unique<PageInternet>();
+  pages[4].page = std::make_unique<PageLanguages>();
+  pages[7].page = std::make_unique<PageAdvanced>();
   return pages;
 }
 
