@@ -165,6 +165,10 @@ void PageBasics::ApplyInterfaceLanguage() {
   const auto* chosen = reinterpret_cast<const LanguagePack*>(data);
   LanguagePack& current = GetLanguagePack();
   if (chosen->GetFolder() == current.GetFolder()) return;
+  // A failed load would empty the pack in force, so the folder is tried on
+  // a pack of its own first: a broken file leaves the language as it was.
+  LanguagePack trial;
+  if (!trial.Load(chosen->GetFolder())) return;
   // Loading tells every window of the new language before the next step.
   if (current.Load(chosen->GetFolder())) NotifyOptionsChanged(kOptionsChangedLocale);
 }
