@@ -35,7 +35,20 @@ bool AnyModifierDown(KeyDownTest isDown) {
 
 }  // namespace
 
-bool RegisterHotKeyFieldClass() { return wingui::RegisterSuperclass(L"Edit", kHotKeyFieldClass); }
+bool RegisterHotKeyFieldClass() {
+  // A plain copy of the edit class with the edit's own procedure: the field
+  // object then comes in as a subclass, like on any other control.
+  static const bool registered = [] {
+    WNDCLASSEXW wc = {sizeof(wc)};
+    if (!::GetClassInfoExW(nullptr, L"Edit", &wc)) return false;
+    wc.cbSize = sizeof(wc);
+    wc.hInstance = wingui::GetModuleInstance();
+    wc.lpszClassName = kHotKeyFieldClass;
+    wc.style &= ~CS_GLOBALCLASS;
+    return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  }();
+  return registered;
+}
 
 bool IsKeyDownNow(int virtualKey) { return (::GetKeyState(virtualKey) & 0x8000) != 0; }
 
