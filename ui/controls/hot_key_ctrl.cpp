@@ -99,7 +99,9 @@ bool HotKeyCtrl::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT&
     case WM_GETDLGCODE: {
       // Enter and Escape clear the field instead of closing its dialog; Tab
       // still moves on.
-      result = DefaultProc(msg, wparam, lparam);
+      // The caret stays at the end of the words instead of all of them
+      // being selected when the field takes the focus.
+      result = DefaultProc(msg, wparam, lparam) & ~DLGC_HASSETSEL;
       const MSG* message = reinterpret_cast<const MSG*>(lparam);
       if (message && message->message != WM_CHAR && message->wParam != VK_TAB)
         result |= DLGC_WANTALLKEYS | DLGC_WANTMESSAGE;

@@ -2,15 +2,20 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "foundation/languages/language_table.h"
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
+#include "ui/draw/dpi.h"
 
 namespace windows {
 namespace {
 
 constexpr LanguageId kFirstLanguage = 2;
 constexpr LanguageId kLastLanguage = 73;
+// Room for the check box's gap and the space between columns.
+constexpr int kColumnPadding = 18;
 
 int RowCount(HWND list) { return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
@@ -42,6 +47,19 @@ void PageLanguages::OnInit() {
         ::SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     if (row >= 0) ListView_SetCheckState(list_, row, options.IsLanguageDisabled(id) ? FALSE : TRUE);
   }
+  FitColumnsToNames();
+}
+
+void PageLanguages::FitColumnsToNames() {
+  // The list's own column width cuts longer names short.
+  int widest = 0;
+  for (int row = 0; row < RowCount(list_); ++row) {
+    wchar_t name[128] = {};
+    ListView_GetItemText(list_, row, 0, name, 128);
+    widest = std::max(widest, ListView_GetStringWidth(list_, name));
+  }
+  const int checkBox = ::GetSystemMetrics(SM_CXMENUCHECK);
+  ListView_SetColumnWidth(list_, 0, widest + checkBox + ui::ScaleForDpi(kColumnPadding));
 }
 
 void PageLanguages::OnCommand(HWND control, UINT code, WPARAM wparam) {

@@ -16,6 +16,8 @@ class PageLanguages : public Page<IDD_PAGE_LANGUAGES> {
   HWND list() const { return list_; }
 
  private:
+  void FitColumnsToNames();
+
   HWND list_ = nullptr;
 };
 

@@ -1,10 +1,15 @@
 #include "app/windows/options/page_advanced.h"
 
 #include <commctrl.h>
+
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
+#include "services/script/tokens.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/message_pump.h"
 #include "tests/app/windows/options_pages/general_pages_fixture.h"
 
 namespace {
@@ -50,6 +55,7 @@ class TestAdvancedPage : public PageAdvanced {
   explicit TestAdvancedPage(const BrowserList& browsers) : browsers_(browsers) {}
   std::wstring systemDefault = L"Opera";
   int tokenRefreshes = 0;
+  bool realTokenRefresh = false;
 
  protected:
   const BrowserList& Browsers() override { return browsers_; }
@@ -57,7 +63,10 @@ class TestAdvancedPage : public PageAdvanced {
     key = systemDefault;
     return true;
   }
-  void RefreshToken() override { ++tokenRefreshes; }
+  void RefreshToken() override {
+    ++tokenRefreshes;
+    if (realTokenRefresh) PageAdvanced::RefreshToken();
+  }
 
  private:
   const BrowserList& browsers_;
@@ -153,6 +162,39 @@ TEST_F(PageAdvancedTest, SwitchesCopyActionAndKeyAreWrittenOnApply) {
   EXPECT_TRUE(options.enable_slower_listening);
   EXPECT_EQ(options.copy_action, 1);
   EXPECT_EQ(options.ocr_api_key, L" typed key ");
+}
+
+TEST_F(PageAdvancedTest, TheTokenOfANewDomainIsFetchedWithoutHoldingTheDialog) {
+  testing_support::LoopbackServer server;
+  ASSERT_TRUE(server.Start());
+  HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> answered{false};
+  server.Route("/site.cn/translate_a/element.js", [&](const testing_support::RecordedRequest&) {
+    ::WaitForSingleObject(release, 20000);
+    answered = true;
+    return testing_support::Response::Text(200, "var _ctkk='445678.1618'; x");
+  });
+  TokenPageSettings& pages = GetTokenPageSettings();
+  const TokenPageSettings saved = pages;
+  pages.googleSiteBase = server.WideHost() + L"/site.";
+  ResetTokenCaches();
+
+  TestAdvancedPage& page = OpenAdvanced();
+  page.realTokenRefresh = true;
+  ASSERT_TRUE(ChooseText(IDC_ADVANCED_DOMAIN, L"cn"));
+  Apply();
+  // Apply is back while the token page has not answered yet.
+  EXPECT_FALSE(answered);
+  EXPECT_TRUE(server.WaitForRequests(1, 20000));
+  EXPECT_TRUE(::IsWindowEnabled(Dialog()));
+  ::SetEvent(release);
+  // The fetched token is the one in use (asked for once the page's fetch
+  // could have finished; a fetch still under way only repeats it).
+  EXPECT_TRUE(testing_support::PumpUntil([] { return GetGoogleToken(false) == L"445678.1618"; }));
+  server.Stop();
+  ::CloseHandle(release);
+  pages = saved;
+  ResetTokenCaches();
 }
 
 }  // namespace
