@@ -12,6 +12,9 @@
 
 namespace {
 
+// The OCR service's key for users who have none of their own.
+const wchar_t kBuiltInOcrApiKey[] = L"4c97b73a6758cfc";
+
 // The older program kept its exceptions in a file of their own beside the
 // settings.
 std::wstring LegacyExceptionsPath(const std::wstring& options_path) {
@@ -42,6 +45,9 @@ void Options::SetDefaults() {
   const settings::OptionKey* keys = settings::GetOptionKeys(count);
   for (size_t i = 0; i < count; ++i)
     if (keys[i].reset) keys[i].reset(*this, keys[i]);
+  // The built-in key is never read from or written to the file, so a newer
+  // program's key reaches users whose file an older one wrote.
+  ocr_default_api_key = kBuiltInOcrApiKey;
 }
 
 bool Options::Load() {

@@ -206,7 +206,8 @@ class Options {
   bool enable_mouse_mode_on_ctrl;
   bool switch_mouse_mode_on_tray_click;
   std::wstring ocr_api_key;
-  // Sent when ocr_api_key is empty.
+  // Sent when ocr_api_key is empty: the program's built-in key, which the
+  // settings file never holds.
   std::wstring ocr_default_api_key;
 
   // Application.

@@ -342,15 +342,16 @@ const OptionKey kPreferredDomainKey = Key(
       return MakeText(o.preferred_domain);
     });
 
-// The OCR service's key for users who have none of their own.
-const OptionKey kOcrDefaultApiKey = Key(
-    L"Advanced", L"OcrDefaultApiKey",
-    [](Options& o, const OptionKey&) { o.ocr_default_api_key = L"4c97b73a6758cfc"; },
+// The user's own key of the OCR service, a secret like the proxy password.
+// Older files hold it in the clear; the next save protects it.
+const OptionKey kOcrApiKey = Key(
+    L"Advanced", L"OcrApiKey", [](Options& o, const OptionKey&) { o.ocr_api_key.clear(); },
     [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
-      ReadText(g, k.name, o.ocr_default_api_key);
+      std::wstring stored;
+      if (ReadText(g, k.name, stored)) o.ocr_api_key = DecodeStoredSecret(stored);
     },
     [](const Options& o, const OptionKey&, const SaveContext&) {
-      return MakeText(o.ocr_default_api_key);
+      return MakeText(EncodeStoredPassword(o.ocr_api_key));
     });
 
 const OptionKey kDisabledLanguagesKey = Key(
@@ -527,8 +528,7 @@ const OptionKey kKeys[] = {
     Bool<&O::remove_line_breaks>(L"Advanced", L"RemoveLineBreaks", false),
     Bool<&O::enable_mouse_mode_on_ctrl>(L"Advanced", L"EnableMouseModeOnCtrl", false),
     Bool<&O::switch_mouse_mode_on_tray_click>(L"Advanced", L"SwitchMouseModeOnTrayClick", true),
-    Text<&O::ocr_api_key>(L"Advanced", L"OcrApiKey"),
-    kOcrDefaultApiKey,
+    kOcrApiKey,
 
     KeptText<&O::save_history_path>(L"Application", L"SaveHistoryPath"),
     KeptText<&O::history_filter>(L"Application", L"HistoryFilter"),

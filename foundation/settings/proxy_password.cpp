@@ -96,3 +96,14 @@ std::wstring DecodeStoredPassword(const std::wstring& stored) {
   ::SecureZeroMemory(utf8.data(), utf8.size());
   return password;
 }
+
+std::wstring DecodeStoredSecret(const std::wstring& stored) {
+  ByteArray bytes;
+  if (stored.empty() || !HexToBytes(stored, bytes)) return stored;
+  std::string utf8;
+  if (!Unprotect(bytes, utf8)) return LooksProtected(bytes) ? std::wstring() : stored;
+  std::wstring secret;
+  if (!Utf8ToWide(utf8, secret)) secret.clear();
+  ::SecureZeroMemory(utf8.data(), utf8.size());
+  return secret;
+}

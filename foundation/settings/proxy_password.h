@@ -17,3 +17,9 @@ std::wstring DecodeStoredPassword(const std::wstring& stored);
 
 // The older mask; applying it twice gives the bytes back.
 void ApplyLegacyPasswordMask(ByteArray& bytes);
+
+// Other secrets of the settings (the user's OCR key) are stored in the same
+// protected form through EncodeStoredPassword. Older files hold them in the
+// clear, so a value that is not protected data is the secret itself; one
+// protected for another account gives an empty text.
+std::wstring DecodeStoredSecret(const std::wstring& stored);

@@ -1,7 +1,12 @@
 #include "app/windows/options/options_pages.h"
 
+#include "app/windows/options/page_advanced.h"
 #include "app/windows/options/page_appearance.h"
+#include "app/windows/options/page_basics.h"
+#include "app/windows/options/page_connection.h"
 #include "app/windows/options/page_exceptions.h"
+#include "app/windows/options/page_hot_keys.h"
+#include "app/windows/options/page_languages.h"
 #include "app/windows/options/page_services.h"
 #include "app/windows/options/page_updates.h"
 
@@ -26,9 +31,14 @@ std::vector<OptionsPageEntry> CreateOptionsPages() {
     entry.caption = listing.caption;
     pages.push_back(std::move(entry));
   }
+  pages[0].page = std::make_unique<PageBasics>();
+  pages[1].page = std::make_unique<PageHotkeys>();
+  pages[2].page = std::make_unique<PageInternet>();
   pages[3].page = std::make_unique<PageServices>();
+  pages[4].page = std::make_unique<PageLanguages>();
   pages[5].page = std::make_unique<PageAppearance>();
   pages[6].page = std::make_unique<PageExceptions>();
+  pages[7].page = std::make_unique<PageAdvanced>();
   pages[8].page = std::make_unique<PageUpdates>();
   return pages;
 }

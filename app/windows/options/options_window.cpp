@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/windows/options/change_tracking.h"
 #include "foundation/locale/language_pack.h"
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
@@ -162,23 +163,8 @@ void OptionsWindow::OnCommand(UINT code, UINT id, HWND control) {
 
 void OptionsWindow::TrackCommand(UINT code, HWND control) {
   if (!control) return;
-  const std::wstring name = wingui::GetWindowClassName(control);
-  if (name.empty()) return;
-  bool changed = false;
-  switch (code) {
-    case EN_CHANGE:
-      changed = name == L"Edit" || name == L"Verbalynx_HotKeyControl";
-      break;
-    case BN_CLICKED:
-      changed = name == L"Button" && ::GetDlgCtrlID(control) != kOptionsCheckNow;
-      break;
-    case CBN_SELCHANGE:
-      changed = name == L"ComboBox" || name == L"ComboBoxEx32";
-      break;
-    default:
-      break;
-  }
-  if (changed) EnableApply(true);
+  if (IsTrackedCommand(code, wingui::GetWindowClassName(control), ::GetDlgCtrlID(control)))
+    EnableApply(true);
 }
 
 void OptionsWindow::Apply(bool close) {
@@ -193,9 +179,10 @@ void OptionsWindow::Apply(bool close) {
 
 LRESULT OptionsWindow::OnNotify(int id, NMHDR& header) {
   if (!trackChanges_ || header.code != LVN_ITEMCHANGED) return 0;
-  if (wingui::GetWindowClassName(header.hwndFrom) != WC_LISTVIEWW) return 0;
   const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-  if (change.uNewState & LVIS_STATEIMAGEMASK) EnableApply(true);
+  if (IsTrackedNotify(header.code, wingui::GetWindowClassName(header.hwndFrom), change.uOldState,
+                      change.uNewState))
+    EnableApply(true);
   return 0;
 }
 

@@ -204,6 +204,22 @@ TEST_F(OptionsWindowTest, ChangesOfTheUserInAPageEnableApply) {
                         reinterpret_cast<LPARAM>(&change));
        },
        false},
+      {"selecting a checked list row",
+       [&] {
+         // Some list views send the row's check state along with a plain
+         // selection; it did not change, so neither did any setting.
+         NMLISTVIEW change{};
+         change.hdr.hwndFrom = list;
+         change.hdr.idFrom = IDC_TEST_LIST;
+         change.hdr.code = LVN_ITEMCHANGED;
+         change.iItem = 1;
+         change.uChanged = LVIF_STATE;
+         change.uOldState = INDEXTOSTATEIMAGEMASK(2);
+         change.uNewState = INDEXTOSTATEIMAGEMASK(2) | LVIS_SELECTED | LVIS_FOCUSED;
+         ::SendMessageW(first_->hwnd(), WM_NOTIFY, IDC_TEST_LIST,
+                        reinterpret_cast<LPARAM>(&change));
+       },
+       false},
       {"an edit changed by program between TrackChanges",
        [&] { first_->SetEditTextQuietly(L"by program"); }, false},
       {"a page that says it was modified", [&] { first_->SetModified(); }, true},

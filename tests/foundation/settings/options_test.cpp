@@ -329,7 +329,6 @@ TEST_F(OptionsTest, SaveAndLoadRoundTripEveryKey) {
   o.enable_mouse_mode_on_ctrl = true;
   o.switch_mouse_mode_on_tray_click = false;
   o.ocr_api_key = L"key-123";
-  o.ocr_default_api_key = L"0123456789abcde";
   o.save_history_path = L"C:\\history";
   o.history_filter = L"filter";
   o.history_filter_favorites = true;
@@ -355,9 +354,10 @@ TEST_F(OptionsTest, SaveAndLoadRoundTripEveryKey) {
 
   ASSERT_TRUE(o.SaveTo(path()));
   ASSERT_TRUE(loaded_.LoadFrom(path()));
-  // The protected password differs at every save; the password itself must not.
-  EXPECT_EQ(std::vector<std::wstring>({L"Password"}), DifferingKeys(o, loaded_));
+  // The protected secrets differ at every save; the secrets themselves must not.
+  EXPECT_EQ(std::vector<std::wstring>({L"Password", L"OcrApiKey"}), DifferingKeys(o, loaded_));
   EXPECT_EQ(o.proxy.password, loaded_.proxy.password);
+  EXPECT_EQ(o.ocr_api_key, loaded_.ocr_api_key);
   std::wstring text;
   ASSERT_TRUE(ReadTextFile(path(), text));
   EXPECT_EQ(std::wstring::npos, text.find(L"pa$$"));
