@@ -100,6 +100,7 @@ void RichEditCtrl::SetText(const std::wstring& text, LanguageId language) {
   if (SUCCEEDED(range->GetFont(font.put())) && font) font->SetBold(tomFalse);
   SetParagraphDirection(IsRightToLeft(language_));
   SetSelection(0, 0);
+  OnTextReplaced();
 }
 
 void RichEditCtrl::AppendText(const std::wstring& text, bool bold) {
@@ -121,12 +122,14 @@ void RichEditCtrl::AppendText(const std::wstring& text, bool bold) {
   platform::ComPtr<ITextFont> font = GetRangeFont(start, EndOfText());
   if (font) font->SetBold(bold ? tomTrue : tomFalse);
   ::SendMessageW(hwnd(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  OnTextReplaced();
 }
 
 void RichEditCtrl::Clear() {
   ::SendMessageW(hwnd(), EM_SETSEL, 0, -1);
   ::SendMessageW(hwnd(), WM_CLEAR, 0, 0);
   SetParagraphDirection(false);
+  OnTextReplaced();
 }
 
 int RichEditCtrl::GetText(std::wstring& out) const {
