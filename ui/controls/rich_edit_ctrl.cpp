@@ -305,6 +305,16 @@ bool RichEditCtrl::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESUL
     case WM_SETTEXT:
       if (spell_) ScheduleSpellCheck();
       break;
+    // The completion list stands under the word it completes; once the word
+    // moves or the user turns elsewhere it would point at nothing.
+    case WM_KILLFOCUS:
+      if (!suggestions_.IsOwnWindow(reinterpret_cast<HWND>(wparam))) suggestions_.Hide();
+      break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_SIZE:
+      suggestions_.Hide();
+      break;
     case WM_TIMER:
       if (wparam != kSpellTimerId) break;
       OnSpellTimer();

@@ -466,6 +466,39 @@ TEST_F(RichEditCompletionTest, CtrlSpaceOffersCompletionsAndAChoiceReplacesTheWo
   EXPECT_EQ(11, end);
 }
 
+TEST_F(RichEditCompletionTest, TheListHidesWhenTheEditLosesTheFocusScrollsOrIsResized) {
+  edit().SetText(L"hello wor", kLanguageEnglish);
+  auto show = [&] {
+    Select(9, 9);
+    CtrlSpace();
+    // The fetch thread ends just after the list shows; a request before
+    // that would be ignored.
+    return PumpUntil(
+        [&] { return edit().IsSuggestionsVisible() && !edit().suggestions().IsFetching(); });
+  };
+  ASSERT_TRUE(show());
+  // The focus going into the list keeps it.
+  ::SendMessageW(editWindow(), WM_KILLFOCUS,
+                 reinterpret_cast<WPARAM>(edit().suggestions().listHandle()), 0);
+  EXPECT_TRUE(edit().IsSuggestionsVisible());
+  const struct {
+    UINT msg;
+    WPARAM wparam;
+    LPARAM lparam;
+  } hiders[] = {
+      {WM_KILLFOCUS, reinterpret_cast<WPARAM>(host_.window().hwnd()), 0},
+      {WM_KILLFOCUS, 0, 0},
+      {WM_VSCROLL, SB_LINEDOWN, 0},
+      {WM_HSCROLL, SB_LINERIGHT, 0},
+      {WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 40)},
+  };
+  for (const auto& hider : hiders) {
+    ASSERT_TRUE(show()) << hider.msg;
+    ::SendMessageW(editWindow(), hider.msg, hider.wparam, hider.lparam);
+    EXPECT_FALSE(edit().IsSuggestionsVisible()) << hider.msg;
+  }
+}
+
 TEST_F(RichEditCompletionTest, NothingIsAskedAtALineStartOrAfterASpaceOrPunctuation) {
   edit().SetText(L"one, two", kLanguageEnglish);
   for (int caret : {0, 4, 5}) {
