@@ -294,13 +294,20 @@ const OptionKey kSpeechLanguageKey = Key(
     });
 
 const OptionKey kPasswordKey = Key(
-    L"Proxy", L"Password", [](Options& o, const OptionKey&) { o.proxy.password.clear(); },
+    L"Proxy", L"Password",
+    [](Options& o, const OptionKey&) {
+      o.proxy.password.clear();
+      o.proxy.stored_password.clear();
+    },
     [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       std::wstring stored;
-      if (ReadText(g, k.name, stored)) o.proxy.password = DecodeStoredPassword(stored);
+      if (!ReadText(g, k.name, stored)) return;
+      o.proxy.password = DecodeStoredPassword(stored);
+      o.proxy.stored_password = stored;
     },
     [](const Options& o, const OptionKey&, const SaveContext&) {
-      return MakeText(EncodeStoredPassword(o.proxy.password));
+      o.proxy.stored_password = StoredPasswordForSave(o.proxy.password, o.proxy.stored_password);
+      return MakeText(o.proxy.stored_password);
     });
 
 // The popup's opacity: one byte, and never so low that the popup vanishes.
