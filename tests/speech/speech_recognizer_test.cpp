@@ -405,6 +405,18 @@ TEST_F(RecognizerTest, SpeechToTextPostsTheWholeTextSoFar) {
   ::DestroyWindow(window);
 }
 
+// The selection of the recognizer's microphone reaches the audio layer.
+TEST(RecognizerAudioLayerTest, SelectsOnlyInputsTheDeviceHas) {
+  audio::RecordingBackend& layer = audio::AudioLayerRecording();
+  ASSERT_TRUE(layer.RecordInit(-1));
+  int count = 0;
+  while (layer.RecordGetInput(count) != kNoInput) ++count;
+  ASSERT_GT(count, 0);
+  EXPECT_TRUE(layer.RecordSelectInput(count - 1));
+  EXPECT_FALSE(layer.RecordSelectInput(count));
+  EXPECT_TRUE(layer.RecordFree());
+}
+
 // The recognizer as the program builds it, on the audio layer: the test's
 // default recording device has one microphone that hears only silence.
 TEST(RecognizerAudioLayerTest, RecordsFromTheMicrophoneOfTheDefaultDevice) {
