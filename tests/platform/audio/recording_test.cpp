@@ -36,7 +36,7 @@ TEST(RecordingTest, RecordsBlocksOfSamplesFromTheMicrophoneUntilStopped) {
   EXPECT_GE(microphone, 0);
   // The microphone found becomes the input recorded from; an input past the
   // last one cannot be selected.
-  //EXPECT_TRUE(BASS_RecordSetInput(microphone, kInputOn, -1)) << BASS_ErrorGetCode();
+  EXPECT_TRUE(BASS_RecordSetInput(microphone, kInputOn, -1)) << BASS_ErrorGetCode();
   int count = 0;
   while (BASS_RecordGetInput(count, nullptr) != kNoInput) ++count;
   EXPECT_FALSE(BASS_RecordSetInput(count, kInputOn, -1));
