@@ -191,6 +191,28 @@ TEST_F(RichEditSpellingTest, AChangeDuringACheckDropsItsResultsAndChecksAgain) {
   ASSERT_TRUE(PumpUntil([&] { return !Drawn().empty(); }));
 }
 
+// Findings of a check that ran while the text changed belong to the old text:
+// the menu leaves them out even once the check has ended.
+TEST_F(RichEditSpellingTest, TheMenuOffersNoFindingsOfATextChangedDuringTheCheck) {
+  Response slow = Response::Text(200, kTwoErrors, "application/json");
+  slow.delayMs = 500;
+  server_.Route(kCheckPath, slow);
+  edit().SetText(L"helo wrld", kLanguageEnglish);
+  edit().EnableSpellChecking(true);
+  ASSERT_TRUE(PumpUntil([&] { return server_.RequestCount() == 1; }));
+  ::SetWindowTextW(editWindow(), L"helo wrld!");
+  // The check ends; its notice has not been handled yet.
+  for (int i = 0; i < 500 && edit().spellProvider()->IsChecking(); ++i) ::Sleep(10);
+  ASSERT_FALSE(edit().spellProvider()->IsChecking());
+  ASSERT_FALSE(edit().spellProvider()->results().empty());
+  Select(1, 1);
+  choice_ = 3100;
+  std::vector<MenuItem> items = OpenMenu();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(3000u, items[0].id);
+  EXPECT_EQ(L"helo wrld!", Text());
+}
+
 TEST_F(RichEditSpellingTest, TheMenuListsTheProposalsOfTheWordUnderTheCaret) {
   CheckNow(kTwoErrors);
   Select(2, 2);
