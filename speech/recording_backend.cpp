@@ -10,9 +10,7 @@ class AudioLayer final : public RecordingBackend {
   bool RecordInit(int device) override { return BASS_RecordInit(device); }
   bool RecordFree() override { return BASS_RecordFree(); }
   uint32_t RecordGetInput(int input) override { return BASS_RecordGetInput(input, nullptr); }
-  // The wave input records from the input that the system's mixer has
-  // selected, which on a microphone-only device is the microphone.
-  bool RecordSelectInput(int input) override { return true; }
+  bool RecordSelectInput(int input) override { return BASS_RecordSetInput(input, kInputOn, -1); }
   AudioHandle RecordStart(uint32_t frequency, uint32_t channels, uint32_t flags, RecordProc proc,
                           void* user) override {
     return BASS_RecordStart(frequency, channels, flags, proc, user);

@@ -100,6 +100,16 @@ void SpeechRecognizer::StopCapture() {
   ::WaitForSingleObject(doneEvent_.get(), kAbortWaitMs);
 }
 
+void SpeechRecognizer::Abort() {
+  const int state = state_;
+  if (state == kRecognizerEnded || (state == kRecognizerIdle && !startPosted_)) return;
+  aborting_ = true;
+  Post(kRecognizerAbort);
+  // The queue drops what lies before the abort, so this is short; bounded
+  // all the same should the queue thread be held up.
+  ::WaitForSingleObject(doneEvent_.get(), kAbortWaitMs);
+}
+
 bool SpeechRecognizer::IsCapturingAudio() const {
   const int state = state_;
   return state >= kRecognizerStarting && state <= kRecognizerRecognizing;
@@ -129,6 +139,7 @@ void SpeechRecognizer::OnEngineError(const SpeechError& error) {
 }
 
 void SpeechRecognizer::HandleEvent(const SpeechEvent& event) {
+  if (aborting_ && event.code != kRecognizerAbort) return;
   inTransition_ = true;
   if (event.code == kRecognizerAudioData) AudioStep(event.chunk);
   state_ = Transition(event);

@@ -64,7 +64,13 @@ class SpeechRecognizer : public AudioRecorder::Delegate,
   ~SpeechRecognizer() override;
 
   void Start();
-  // Ends recording and blocks until the recognition has ended.
+  // The two ways to stop. Abort is what the user's stop needs: the
+  // recognition ends at once (error 2 to the listener, then the end), events
+  // still queued are dropped and nothing waits for the service. StopCapture
+  // is for a caller that wants the final text: it ends recording and blocks
+  // until the service's final answer has ended the recognition, at most
+  // kFinalResultWaitMs before it aborts.
+  void Abort();
   void StopCapture();
   bool IsCapturingAudio() const;
   void set_final_result_wait(DWORD milliseconds) { finalResultWaitMs_ = milliseconds; }
@@ -107,6 +113,8 @@ class SpeechRecognizer : public AudioRecorder::Delegate,
   std::atomic<bool> engineEndOfSpeech_{false};
   std::atomic<int> state_{kRecognizerIdle};
   std::atomic<bool> startPosted_{false};
+  // Set by Abort: the queue skips everything up to the abort itself.
+  std::atomic<bool> aborting_{false};
   DWORD finalResultWaitMs_ = kFinalResultWaitMs;
   platform::Handle doneEvent_;
   base::ThreadTaskQueue queue_;

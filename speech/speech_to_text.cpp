@@ -19,9 +19,19 @@ void SpeechToText::Start(const std::wstring& language) {
 void SpeechToText::Stop() {
   enabled_ = false;
   if (recognizer_) {
-    recognizer_->StopCapture();
+    recognizer_->Abort();
     recognizer_.reset();
   }
+  accumulated_.clear();
+}
+
+void SpeechToText::Finish() {
+  if (recognizer_) {
+    recognizer_->StopCapture();
+    enabled_ = false;
+    recognizer_.reset();
+  }
+  enabled_ = false;
   accumulated_.clear();
 }
 

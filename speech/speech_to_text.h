@@ -25,8 +25,12 @@ class SpeechToText : public SpeechRecognitionEventListener {
   void SetTargetWindow(HWND target) { target_ = target; }
   // language: the service's locale code.
   void Start(const std::wstring& language);
-  // Blocks until the recognition has ended.
+  // The user's stop: ends the recognition at once; nothing more is posted.
   void Stop();
+  // For a caller that wants the final text: ends recording and waits (at
+  // most SpeechRecognizer::kFinalResultWaitMs) for the service's final
+  // answer, which is posted with the end before this returns.
+  void Finish();
   bool IsRunning() const { return recognizer_ && recognizer_->IsCapturingAudio(); }
 
   void OnRecognitionStart() override { accumulated_.clear(); }

@@ -39,8 +39,11 @@ std::wstring BytesToLowerHex(const ByteArray& bytes) {
 }
 
 bool HexToBytes(const std::wstring& text, uint8_t* buffer, size_t* count) {
-  if (text.empty() || buffer == nullptr || count == nullptr) return false;
-  if (*count < text.size() / 2) return false;
+  if (count == nullptr) return false;
+  if (text.empty() || buffer == nullptr || *count < text.size() / 2) {
+    *count = 0;
+    return false;
+  }
   size_t written = 0;
   for (size_t i = 0; i < text.size(); i += 2) {
     const int high = DigitValue(text[i]);

@@ -206,6 +206,8 @@ class Options {
   bool enable_mouse_mode_on_ctrl;
   bool switch_mouse_mode_on_tray_click;
   std::wstring ocr_api_key;
+  // Its protected form as read or last written.
+  mutable std::wstring ocr_api_key_stored;
   // Sent when ocr_api_key is empty: the program's built-in key, which the
   // settings file never holds.
   std::wstring ocr_default_api_key;

@@ -294,13 +294,20 @@ const OptionKey kSpeechLanguageKey = Key(
     });
 
 const OptionKey kPasswordKey = Key(
-    L"Proxy", L"Password", [](Options& o, const OptionKey&) { o.proxy.password.clear(); },
+    L"Proxy", L"Password",
+    [](Options& o, const OptionKey&) {
+      o.proxy.password.clear();
+      o.proxy.stored_password.clear();
+    },
     [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       std::wstring stored;
-      if (ReadText(g, k.name, stored)) o.proxy.password = DecodeStoredPassword(stored);
+      if (!ReadText(g, k.name, stored)) return;
+      o.proxy.password = DecodeStoredPassword(stored);
+      o.proxy.stored_password = stored;
     },
     [](const Options& o, const OptionKey&, const SaveContext&) {
-      return MakeText(EncodeStoredPassword(o.proxy.password));
+      o.proxy.stored_password = StoredPasswordForSave(o.proxy.password, o.proxy.stored_password);
+      return MakeText(o.proxy.stored_password);
     });
 
 // The popup's opacity: one byte, and never so low that the popup vanishes.
@@ -345,13 +352,27 @@ const OptionKey kPreferredDomainKey = Key(
 // The user's own key of the OCR service, a secret like the proxy password.
 // Older files hold it in the clear; the next save protects it.
 const OptionKey kOcrApiKey = Key(
-    L"Advanced", L"OcrApiKey", [](Options& o, const OptionKey&) { o.ocr_api_key.clear(); },
+    L"Advanced", L"OcrApiKey",
+    [](Options& o, const OptionKey&) {
+      o.ocr_api_key.clear();
+      o.ocr_api_key_stored.clear();
+    },
     [](Options& o, const json::Object& g, const OptionKey& k, const LoadContext&) {
       std::wstring stored;
-      if (ReadText(g, k.name, stored)) o.ocr_api_key = DecodeStoredSecret(stored);
+      if (!ReadText(g, k.name, stored)) return;
+      o.ocr_api_key = DecodeStoredSecret(stored);
+      o.ocr_api_key_stored = stored;
     },
     [](const Options& o, const OptionKey&, const SaveContext&) {
-      return MakeText(EncodeStoredPassword(o.ocr_api_key));
+      // When the system can't protect the key, the stored form stays rather
+      // than losing the key or writing it in the clear.
+      if (o.ocr_api_key.empty()) {
+        o.ocr_api_key_stored.clear();
+      } else {
+        std::wstring stored = EncodeStoredPassword(o.ocr_api_key);
+        if (!stored.empty()) o.ocr_api_key_stored = std::move(stored);
+      }
+      return MakeText(o.ocr_api_key_stored);
     });
 
 const OptionKey kDisabledLanguagesKey = Key(

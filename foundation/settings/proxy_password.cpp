@@ -43,6 +43,8 @@ bool Unprotect(const ByteArray& bytes, std::string& utf8) {
   return true;
 }
 
+PasswordProtector g_protect = &Protect;
+
 const ByteArray& ProtectedBlobHeader() {
   static const ByteArray header = [] {
     ByteArray first, second;
@@ -73,7 +75,7 @@ std::wstring EncodeStoredPassword(const std::wstring& password) {
   if (password.empty()) return {};
   std::string utf8 = ToUtf8(password);
   ByteArray blob;
-  bool ok = !utf8.empty() && Protect(utf8, blob);
+  bool ok = !utf8.empty() && g_protect(utf8, blob);
   ::SecureZeroMemory(utf8.data(), utf8.size());
   if (!ok) return {};
   return BytesToUpperHex(blob.data(), blob.size());
@@ -106,4 +108,14 @@ std::wstring DecodeStoredSecret(const std::wstring& stored) {
   if (!Utf8ToWide(utf8, secret)) secret.clear();
   ::SecureZeroMemory(utf8.data(), utf8.size());
   return secret;
+}
+
+std::wstring StoredPasswordForSave(const std::wstring& password, const std::wstring& storedBefore) {
+  if (password.empty()) return DecodeStoredPassword(storedBefore).empty() ? storedBefore : L"";
+  std::wstring stored = EncodeStoredPassword(password);
+  return stored.empty() ? storedBefore : stored;
+}
+
+void SetPasswordProtectorForTesting(PasswordProtector protector) {
+  g_protect = protector ? protector : &Protect;
 }

@@ -15,6 +15,17 @@ std::wstring EncodeStoredPassword(const std::wstring& password);
 // text is the password itself.
 std::wstring DecodeStoredPassword(const std::wstring& stored);
 
+// The value to write for the password, given the value read from the file
+// (empty when none was): the password protected afresh. A set password is
+// never lost: when the system refuses to protect it, or when the password is
+// empty because the value read could not be unprotected on this account, the
+// value read stays. Only a readable password that was emptied writes empty.
+std::wstring StoredPasswordForSave(const std::wstring& password, const std::wstring& storedBefore);
+
+// Tests: stands in for the system's protection (nullptr puts it back).
+using PasswordProtector = bool (*)(const std::string& utf8, ByteArray& out);
+void SetPasswordProtectorForTesting(PasswordProtector protector);
+
 // The older mask; applying it twice gives the bytes back.
 void ApplyLegacyPasswordMask(ByteArray& bytes);
 

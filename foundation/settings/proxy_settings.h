@@ -20,6 +20,9 @@ struct ProxySettings {
   std::wstring user;
   // Plain text in memory only; the settings file holds the stored form.
   std::wstring password;
+  // The stored form as the settings file last held it (read or written),
+  // kept for a save that cannot protect the password anew.
+  mutable std::wstring stored_password;
   // libcurl's proxy type as it stands (CURLOPT_PROXYTYPE): 0 HTTP, 4 SOCKS4,
   // 5 SOCKS5.
   int32_t scheme = 0;

@@ -205,6 +205,22 @@ uint32_t BASS_RecordGetInput(int input, float* volume) {
   return type;
 }
 
+bool BASS_RecordSetInput(int input, uint32_t flags, float volume) {
+  Library& library = GetLibrary();
+  UINT device;
+  {
+    std::lock_guard<std::mutex> hold(library.mutex);
+    if (!library.recordInitialised) return Fail(kAudioNotInitialised);
+    device = library.recordDevice;
+  }
+  if (input < 0) return Fail(kAudioBadArgument);
+  uint32_t type = 0;
+  if (!audio::GetWaveInInputType(device, input, type)) return Fail(kAudioBadArgument);
+  if ((flags & kInputOn) && !audio::SelectWaveInInput(device, input))
+    return Fail(kAudioDeviceFailed);
+  return Succeed();
+}
+
 AudioHandle BASS_RecordStart(uint32_t frequency, uint32_t channels, uint32_t flags, RecordProc proc,
                              void* user) {
   Library& library = GetLibrary();

@@ -36,6 +36,9 @@ constexpr uint32_t kInputTypeUndefined = 0;
 constexpr uint32_t kInputTypeMicrophone = 0x03000000u;
 // BASS_RecordGetInput: past the last input.
 constexpr uint32_t kNoInput = 0xffffffffu;
+// BASS_RecordSetInput: the input is switched on (for a device that records
+// one input at a time: made the one recorded from).
+constexpr uint32_t kInputOn = 0x20000u;
 
 // Runs on the layer's thread of the stream once it has played to its end.
 // It may free the stream and start others.
@@ -64,6 +67,10 @@ bool BASS_RecordInit(int device);
 bool BASS_RecordFree();
 // The type bits of the input at the index, kNoInput past the last.
 uint32_t BASS_RecordGetInput(int input, float* volume);
+// With kInputOn, makes the input of the recording device the one recorded
+// from, through the device's mixer; a volume below 0 leaves the level. False
+// for an input the device does not have.
+bool BASS_RecordSetInput(int input, uint32_t flags, float volume);
 // Records 16-bit samples; flags 0 starts at once.
 AudioHandle BASS_RecordStart(uint32_t frequency, uint32_t channels, uint32_t flags, RecordProc proc,
                              void* user);

@@ -155,3 +155,104 @@ bool GetWaveInInputType(UINT device, int index, uint32_t& type) {
 }
 
 }  // namespace audio
+
+namespace audio {
+namespace {
+
+// The selector control of the wave-in line: a multiplexer or a mixer.
+bool FindInputSelector(HMIXER mixer, DWORD lineId, MIXERCONTROLW& control) {
+  for (DWORD kind : {static_cast<DWORD>(MIXERCONTROL_CONTROLTYPE_MUX),
+                     static_cast<DWORD>(MIXERCONTROL_CONTROLTYPE_MIXER)}) {
+    MIXERLINECONTROLSW controls = {};
+    controls.cbStruct = sizeof(controls);
+    controls.dwLineID = lineId;
+    controls.dwControlType = kind;
+    controls.cControls = 1;
+    controls.cbmxctrl = sizeof(control);
+    controls.pamxctrl = &control;
+    control = {};
+    control.cbStruct = sizeof(control);
+    if (::mixerGetLineControlsW(reinterpret_cast<HMIXEROBJ>(mixer), &controls,
+                                MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ONEBYTYPE) ==
+            MMSYSERR_NOERROR &&
+        control.cMultipleItems > 0)
+      return true;
+  }
+  return false;
+}
+
+bool SwitchToSource(HMIXER mixer, const MIXERCONTROLW& control, DWORD sourceLineId) {
+  const DWORD items = control.cMultipleItems;
+  std::vector<MIXERCONTROLDETAILS_LISTTEXTW> names(items);
+  MIXERCONTROLDETAILS details = {};
+  details.cbStruct = sizeof(details);
+  details.dwControlID = control.dwControlID;
+  details.cChannels = 1;
+  details.cMultipleItems = items;
+  details.cbDetails = sizeof(MIXERCONTROLDETAILS_LISTTEXTW);
+  details.paDetails = names.data();
+  if (::mixerGetControlDetailsW(reinterpret_cast<HMIXEROBJ>(mixer), &details,
+                                MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_LISTTEXT) !=
+      MMSYSERR_NOERROR)
+    return false;
+  // The items name their source lines by id, in an order of their own.
+  DWORD chosen = items;
+  for (DWORD i = 0; i < items; ++i)
+    if (names[i].dwParam1 == sourceLineId) chosen = i;
+  if (chosen == items) return false;
+
+  std::vector<MIXERCONTROLDETAILS_BOOLEAN> states(items);
+  details.cbDetails = sizeof(MIXERCONTROLDETAILS_BOOLEAN);
+  details.paDetails = states.data();
+  if (::mixerGetControlDetailsW(reinterpret_cast<HMIXEROBJ>(mixer), &details,
+                                MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE) !=
+      MMSYSERR_NOERROR)
+    return false;
+  const bool alone = control.dwControlType == MIXERCONTROL_CONTROLTYPE_MUX;
+  for (DWORD i = 0; i < items; ++i) {
+    if (i == chosen)
+      states[i].fValue = TRUE;
+    else if (alone)
+      states[i].fValue = FALSE;
+  }
+  return ::mixerSetControlDetails(reinterpret_cast<HMIXEROBJ>(mixer), &details,
+                                  MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE) ==
+         MMSYSERR_NOERROR;
+}
+
+}  // namespace
+
+bool SelectWaveInInput(UINT device, int index) {
+  uint32_t type = 0;
+  if (index < 0 || !GetWaveInInputType(device, index, type)) return false;
+  HMIXER mixer = nullptr;
+  // Without a mixer the device's one input is the default endpoint itself.
+  if (::mixerOpen(&mixer, device, 0, 0, MIXER_OBJECTF_WAVEIN) != MMSYSERR_NOERROR)
+    return index == 0;
+  bool selected = false;
+  MIXERLINEW destination = {};
+  destination.cbStruct = sizeof(destination);
+  destination.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_WAVEIN;
+  if (::mixerGetLineInfoW(reinterpret_cast<HMIXEROBJ>(mixer), &destination,
+                          MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_COMPONENTTYPE) !=
+          MMSYSERR_NOERROR ||
+      destination.cConnections == 0) {
+    selected = index == 0;
+  } else {
+    MIXERLINEW source = {};
+    source.cbStruct = sizeof(source);
+    source.dwDestination = destination.dwDestination;
+    source.dwSource = static_cast<DWORD>(index);
+    MIXERCONTROLW control = {};
+    if (::mixerGetLineInfoW(reinterpret_cast<HMIXEROBJ>(mixer), &source,
+                            MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_SOURCE) == MMSYSERR_NOERROR) {
+      // A line without a selector records all of its sources at once.
+      selected = !FindInputSelector(mixer, destination.dwLineID, control) ||
+                 SwitchToSource(mixer, control, source.dwLineID);
+    }
+  }
+  ::mixerClose(mixer);
+  return selected;
+}
+
+}  // namespace audio

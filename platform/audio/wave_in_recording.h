@@ -43,5 +43,9 @@ class WaveInRecording {
 
 // The type bits of the inputs of a wave input device, found through its mixer.
 bool GetWaveInInputType(UINT device, int index, uint32_t& type);
+// Makes the input the one the device records from: on the mixer's selector
+// of the wave-in line (a multiplexer takes it alone, a mixer switches it
+// on). A device without such a selector records the input already.
+bool SelectWaveInInput(UINT device, int index);
 
 }  // namespace audio

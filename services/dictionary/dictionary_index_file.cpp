@@ -107,12 +107,8 @@ class TreeWriter {
   std::vector<std::unique_ptr<IndexPage>> levels_;
 };
 
-bool PrefixMatches(std::wstring_view key, std::wstring_view entry) {
-  return entry.size() >= key.size() && CompareIndexKeys(key, entry.substr(0, key.size())) == 0;
-}
-
 bool Matches(std::wstring_view key, std::wstring_view entry, bool exact) {
-  return exact ? CompareIndexKeys(key, entry) == 0 : PrefixMatches(key, entry);
+  return exact ? CompareIndexKeys(key, entry) == 0 : IndexKeyStartsWith(entry, key);
 }
 
 }  // namespace

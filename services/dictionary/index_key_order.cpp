@@ -18,7 +18,72 @@ void SortByComparison(std::vector<IndexEntry>& entries) {
                    [](const IndexEntry& a, const IndexEntry& b) { return IsLess(a.key, b.key); });
 }
 
+struct Expansion {
+  wchar_t letter;
+  const wchar_t* spelled;
+};
+
+// Letters that the invariant comparison may treat as two or three; each is
+// used only when the comparison on this system agrees.
+constexpr Expansion kExpansions[] = {
+    {0x00DF, L"ss"}, {0x1E9E, L"SS"},  {0x00E6, L"ae"},  {0x00C6, L"AE"}, {0x0153, L"oe"},
+    {0x0152, L"OE"}, {0x0133, L"ij"},  {0x0132, L"IJ"},  {0xFB00, L"ff"}, {0xFB01, L"fi"},
+    {0xFB02, L"fl"}, {0xFB03, L"ffi"}, {0xFB04, L"ffl"}, {0xFB05, L"st"}, {0xFB06, L"st"},
+};
+
+class Expander {
+ public:
+  Expander() {
+    for (const Expansion& e : kExpansions)
+      if (CompareIndexKeys(std::wstring_view(&e.letter, 1), e.spelled) == 0) active_.push_back(e);
+  }
+
+  const wchar_t* Find(wchar_t c) const {
+    if (c < 0xC6) return nullptr;
+    for (const Expansion& e : active_)
+      if (e.letter == c) return e.spelled;
+    return nullptr;
+  }
+
+  bool Any(std::wstring_view text) const {
+    for (wchar_t c : text)
+      if (Find(c)) return true;
+    return false;
+  }
+
+  std::wstring Expand(std::wstring_view text) const {
+    std::wstring out;
+    out.reserve(text.size() + 4);
+    for (wchar_t c : text) {
+      if (const wchar_t* spelled = Find(c))
+        out += spelled;
+      else
+        out.push_back(c);
+    }
+    return out;
+  }
+
+ private:
+  std::vector<Expansion> active_;
+};
+
+const Expander& GetExpander() {
+  static const Expander expander;
+  return expander;
+}
+
+bool CutMatches(std::wstring_view entry, std::wstring_view prefix) {
+  return entry.size() >= prefix.size() &&
+         CompareIndexKeys(prefix, entry.substr(0, prefix.size())) == 0;
+}
+
 }  // namespace
+
+bool IndexKeyStartsWith(std::wstring_view entry, std::wstring_view prefix) {
+  const Expander& expander = GetExpander();
+  if (!expander.Any(entry) && !expander.Any(prefix)) return CutMatches(entry, prefix);
+  return CutMatches(expander.Expand(entry), expander.Expand(prefix));
+}
 
 int CompareIndexKeys(std::wstring_view a, std::wstring_view b) {
   int result = ::CompareStringW(LOCALE_INVARIANT, kKeyFlags, a.data(), static_cast<int>(a.size()),

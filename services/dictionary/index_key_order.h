@@ -4,12 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 // Negative, zero or positive as a sorts before, equal to or after b. A failed
 // comparison counts as "after", so an unusable key never matches.
 int CompareIndexKeys(std::wstring_view a, std::wstring_view b);
+
+// Whether the entry's key begins with the prefix under that comparison.
+// Letters that the comparison reads as two (ss for the sharp s, ae, oe and
+// the like) are written out on both sides before the entry is cut, so that
+// "außen" begins with "aus" and "strasse" with "straß".
+bool IndexKeyStartsWith(std::wstring_view entry, std::wstring_view prefix);
 
 // One key of an index under construction with its two values. The key's
 // characters belong to the caller (usually one pooled buffer for all keys).

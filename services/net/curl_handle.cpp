@@ -17,6 +17,7 @@ namespace net {
 namespace {
 
 constexpr DWORD kCloseWaitMs = 10000;
+std::atomic<DWORD> g_closeWaitMs{kCloseWaitMs};
 // A Content-Length only sizes the buffer up to this; the rest grows as data
 // arrives, so a false length cannot make us allocate for it.
 constexpr size_t kMaxReserveFromLength = 4u * 1024 * 1024;
@@ -47,11 +48,24 @@ CurlHandle::CurlHandle() : responseHeaders_(17) {}
 
 CurlHandle::~CurlHandle() {
   Close();
-  if (orphaned_ && thread_) {
-    ::WaitForSingleObject(thread_.get(), INFINITE);
+  if (!orphaned_ || !thread_) return;
+  if (::WaitForSingleObject(thread_.get(), g_closeWaitMs) == WAIT_OBJECT_0) {
     orphaned_ = false;
     Close();
+    return;
   }
+  // The thread is held up inside libcurl or a delegate: waiting on would
+  // hang whoever destroys the handle, the program's exit among them. It is
+  // given up; its event, thread handle, easy handle and header list stay
+  // with it rather than be freed under it.
+  (void)thread_.release();
+  (void)doneEvent_.release();
+  easy_ = nullptr;
+  headerList_ = nullptr;
+}
+
+void CurlHandle::SetCloseWaitForTesting(DWORD milliseconds) {
+  g_closeWaitMs = milliseconds ? milliseconds : kCloseWaitMs;
 }
 
 void CurlHandle::Close() {
@@ -61,7 +75,7 @@ void CurlHandle::Close() {
     if (multi_) curl_multi_wakeup(multi_);
   }
   if (doneEvent_) {
-    if (::WaitForSingleObject(doneEvent_.get(), kCloseWaitMs) != WAIT_OBJECT_0) {
+    if (::WaitForSingleObject(doneEvent_.get(), g_closeWaitMs) != WAIT_OBJECT_0) {
       orphaned_ = true;
       return;
     }

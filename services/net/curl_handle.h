@@ -63,6 +63,10 @@ class CurlHandle {
   bool GetResponseHeader(const std::wstring& name, std::vector<std::wstring>& values) const;
   void Close();
 
+  // Tests: how long Close, and the destructor after it, wait for a transfer
+  // thread (0 puts the usual wait back).
+  static void SetCloseWaitForTesting(DWORD milliseconds);
+
  private:
   using HeaderMap = std::unordered_map<std::wstring, std::vector<std::wstring>>;
 

@@ -5,16 +5,37 @@
 
 #include <curl/curl.h>
 
+#include <mutex>
+
 #include "foundation/text/encoding.h"
 #include "services/net/url.h"
 #include "services/net/user_agent.h"
 
-ProxySettings& GetProxySettings() {
-  static ProxySettings settings;
-  return settings;
+namespace {
+
+struct ProxyRecord {
+  std::mutex lock;
+  ProxySettings settings;
+};
+
+ProxyRecord& GetProxyRecord() {
+  static ProxyRecord record;
+  return record;
 }
 
-void SetProxySettings(const ProxySettings& settings) { GetProxySettings() = settings; }
+}  // namespace
+
+ProxySettings GetProxySettings() {
+  ProxyRecord& record = GetProxyRecord();
+  std::lock_guard<std::mutex> hold(record.lock);
+  return record.settings;
+}
+
+void SetProxySettings(const ProxySettings& settings) {
+  ProxyRecord& record = GetProxyRecord();
+  std::lock_guard<std::mutex> hold(record.lock);
+  record.settings = settings;
+}
 
 namespace net {
 namespace {
@@ -153,7 +174,8 @@ void ApplyProxySettings(CURL* easy, const std::wstring& url) {
   curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, static_cast<char*>(nullptr));
   curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, static_cast<char*>(nullptr));
 
-  const ProxySettings& settings = GetProxySettings();
+  // The transfer's own copy: the record may be replaced while it runs.
+  const ProxySettings settings = GetProxySettings();
   std::string proxy;
   switch (settings.mode) {
     case kProxySystem:

@@ -6,7 +6,9 @@
 
 #include "foundation/settings/proxy_settings.h"
 
-ProxySettings& GetProxySettings();
+// The UI thread replaces the record while transfers on other threads read
+// it, so it is only ever handed out and taken in whole, under a lock.
+ProxySettings GetProxySettings();
 void SetProxySettings(const ProxySettings& settings);
 
 typedef void CURL;

@@ -15,13 +15,6 @@
 
 namespace {
 
-// Text and position are read by the thread that fetches a chunk while Stop
-// may empty them on the UI thread; the lock is never held across a fetch.
-std::mutex& TextLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 bool IsCutPunctuation(wchar_t c) { return std::wcschr(L"?.,;:!", c) != nullptr && c != 0; }
 
 bool IsWidePunctuation(wchar_t c) {
@@ -47,7 +40,8 @@ bool IsWidePunctuation(wchar_t c) {
 TextPlayer::TextPlayer() = default;
 
 TextPlayer::~TextPlayer() {
-  FreeStream();
+  const AudioHandle stream = TakeStream();
+  if (stream) BASS_StreamFree(stream);
   if (initialisations_ > 0) {
     BASS_Free();
     initialisations_ = 0;
@@ -119,22 +113,14 @@ uint64_t TextPlayer::HashRequest(const std::wstring& text, LanguageId language,
 bool TextPlayer::Speak(const std::wstring& text, LanguageId language, ServiceId service) {
   if (text.empty() || playing_) return false;
 
+  bool slow = false;
+  uint64_t request = lastRequest_;
   if (GetOptions().enable_slower_listening) {
     const ServiceInfo* listen = Services().GetListenService();
     const uint64_t hash = HashRequest(text, language, listen ? listen->GetId() : 0);
-    slow_ = !slow_ && hash == lastRequest_;
-    lastRequest_ = hash;
-  } else {
-    slow_ = false;
+    slow = !slow_ && hash == lastRequest_;
+    request = hash;
   }
-
-  {
-    std::lock_guard<std::mutex> hold(TextLock());
-    text_ = NormaliseText(text);
-    position_ = 0;
-  }
-  service_ = service;
-  language_ = language;
 
   if (initialisations_ > 0) {
     BASS_Free();
@@ -142,19 +128,37 @@ bool TextPlayer::Speak(const std::wstring& text, LanguageId language, ServiceId 
   }
   if (BASS_Init(-1, 44100, 0, nullptr, nullptr)) ++initialisations_;
 
-  playing_ = true;
+  uint32_t session = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (playing_) return false;
+    slow_ = slow;
+    lastRequest_ = request;
+    text_ = NormaliseText(text);
+    position_ = 0;
+    service_ = service;
+    language_ = language;
+    session = ++session_;
+    playing_ = true;
+  }
   for (auto* observer : observers_) observer->OnPlaybackStarted();
-  PlayNextChunk();
+  PlayNextChunk(session);
   return true;
 }
 
 void TextPlayer::Stop() {
-  if (!playing_.exchange(false)) return;
-  FreeStream();
-  for (auto* observer : observers_) observer->OnPlaybackStopped();
-  std::lock_guard<std::mutex> hold(TextLock());
-  text_.clear();
-  position_ = 0;
+  AudioHandle stream = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!playing_) return;
+    playing_ = false;
+    ++session_;
+    stream = TakeStream();
+    text_.clear();
+    position_ = 0;
+  }
+  if (stream) BASS_StreamFree(stream);
+  NotifyStopped();
 }
 
 bool TextPlayer::StopIfSpeaking() {
@@ -163,77 +167,99 @@ bool TextPlayer::StopIfSpeaking() {
   return true;
 }
 
-void TextPlayer::FreeStream() {
-  const AudioHandle stream = stream_.exchange(0);
-  if (stream) BASS_StreamFree(stream);
+AudioHandle TextPlayer::TakeStream() {
+  const AudioHandle stream = stream_;
+  stream_ = 0;
+  return stream;
 }
 
-void TextPlayer::EndPlayback() {
-  FreeStream();
-  if (!playing_.exchange(false)) return;
+bool TextPlayer::EndPlayback(uint32_t session) {
+  AudioHandle stream = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!IsCurrent(session)) return false;
+    playing_ = false;
+    stream = TakeStream();
+  }
+  if (stream) BASS_StreamFree(stream);
+  NotifyStopped();
+  return true;
+}
+
+void TextPlayer::NotifyStopped() {
   for (auto* observer : observers_) observer->OnPlaybackStopped();
 }
 
-void TextPlayer::PlayNextChunk() {
-  FreeStream();
+void TextPlayer::PlayNextChunk(uint32_t session) {
+  ChunkRequest request;
+  AudioHandle finished = 0;
+  bool used_up = false;
   {
-    std::lock_guard<std::mutex> hold(TextLock());
-    // White space alone left ends the text too.
-    size_t rest = position_;
-    std::wstring none;
-    if (!TakeChunk(text_, rest, none)) playing_ = false;
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!IsCurrent(session)) return;
+    finished = TakeStream();
+    if (TakeChunk(text_, position_, request.chunk)) {
+      request.session = session;
+      request.service = service_;
+      request.language = language_;
+      request.slow = slow_;
+    } else {
+      playing_ = false;
+      used_up = true;
+    }
   }
-  if (!playing_) {
-    for (auto* observer : observers_) observer->OnPlaybackStopped();
+  if (finished) BASS_StreamFree(finished);
+  if (used_up) {
+    NotifyStopped();
     return;
   }
 
-  int code = FetchChunkAudio();
-  if (!playing_) return;  // stopped while the chunk was being fetched
+  ByteArray audio;
+  int code = FetchChunkAudio(request, audio);
   if (code == kNoListenService) {
     // Nothing can be read: back to the stopped state, without a message.
-    EndPlayback();
+    EndPlayback(session);
     return;
   }
   if (code == services::kServiceOk) {
-    if (PlayAudio()) return;
+    const PlayResult played = PlayAudio(session, audio);
+    if (played != PlayResult::kFailed) return;
     code = kCannotPlay;
   }
-  EndPlayback();
-  ReportError(code);
+  // A reading stopped while its chunk was fetched reports nothing.
+  if (EndPlayback(session)) ReportError(code);
 }
 
-int TextPlayer::FetchChunkAudio() {
-  const ServiceInfo* service = service_ ? Services().FindService(service_) : nullptr;
+int TextPlayer::FetchChunkAudio(ChunkRequest& request, ByteArray& audio) {
+  const ServiceInfo* service = request.service ? Services().FindService(request.service) : nullptr;
   if (!service || !service->HasCapability(kCapabilityListen))
     service = Services().GetListenService();
   if (!service) return kNoListenService;
-
-  std::wstring chunk;
-  {
-    std::lock_guard<std::mutex> hold(TextLock());
-    TakeChunk(text_, position_, chunk);
-  }
-  if (chunk.empty()) return services::kServiceBadArgument;
+  if (request.chunk.empty()) return services::kServiceBadArgument;
 
   const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   int result = services::kServiceOk;
   {
     services::Script script;
     result = script.Load(service, true);
-    if (result == services::kServiceOk && !IsLanguage(language_)) {
-      LanguageId detected = language_;
-      result = script.DetectLanguage(chunk, detected);
-      if (result == services::kServiceOk) language_ = detected;
+    if (result == services::kServiceOk && !IsLanguage(request.language)) {
+      LanguageId detected = request.language;
+      result = script.DetectLanguage(request.chunk, detected);
+      if (result == services::kServiceOk) {
+        request.language = detected;
+        // Later chunks of the same reading use it.
+        std::lock_guard<std::mutex> hold(lock_);
+        if (IsCurrent(request.session)) language_ = detected;
+      }
     }
     if (result == services::kServiceOk) {
       if (!service->HasCapability(kCapabilityListen)) {
         result = services::kServiceNoCapability;
       } else {
-        LanguageId language = language_;
-        if (!IsLanguage(language)) result = script.DetectLanguage(chunk, language);
+        LanguageId language = request.language;
+        if (!IsLanguage(language)) result = script.DetectLanguage(request.chunk, language);
         if (result == services::kServiceOk)
-          result = script.FetchListenAudio(chunk, language, slow_, audio_);
+          result = script.FetchListenAudio(request.chunk, language, request.slow, audio);
       }
     }
   }
@@ -241,20 +267,44 @@ int TextPlayer::FetchChunkAudio() {
   return result;
 }
 
-bool TextPlayer::PlayAudio() {
-  FreeStream();
-  if (audio_.empty()) return false;
-  const AudioHandle stream = BASS_StreamCreateFile(true, audio_.data(), 0, audio_.size(), 0);
-  if (!stream) return false;
-  stream_ = stream;
-  BASS_ChannelSetSync(stream, kSyncEnd | kSyncOnce, 0, &TextPlayer::OnStreamEnd, this);
-  return BASS_ChannelPlay(stream, true);
+TextPlayer::PlayResult TextPlayer::PlayAudio(uint32_t session, ByteArray& audio) {
+  if (audio.empty()) return PlayResult::kFailed;  // EndPlayback tells whether it still matters
+  // The layer decodes the whole buffer here, which takes a while: outside
+  // the lock, so that Stop never waits for it.
+  const AudioHandle stream = BASS_StreamCreateFile(true, audio.data(), 0, audio.size(), 0);
+  AudioHandle previous = 0;
+  PlayResult result = PlayResult::kFailed;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!IsCurrent(session)) {
+      result = PlayResult::kSessionGone;
+    } else if (stream) {
+      // Installed and started in one step with Stop shut out: a Stop either
+      // finds the stream and frees it, or came first and it never plays.
+      previous = TakeStream();
+      audio_.swap(audio);  // the moved buffer keeps its address
+      stream_ = stream;
+      BASS_ChannelSetSync(stream, kSyncEnd | kSyncOnce, 0, &TextPlayer::OnStreamEnd, this);
+      if (BASS_ChannelPlay(stream, true)) return PlayResult::kPlaying;
+      stream_ = 0;
+    }
+  }
+  if (previous) BASS_StreamFree(previous);
+  if (stream) BASS_StreamFree(stream);
+  return result;
 }
 
 void CALLBACK TextPlayer::OnStreamEnd(AudioHandle sync, AudioHandle channel, uint32_t data,
                                       void* user) {
   auto* player = static_cast<TextPlayer*>(user);
-  if (player->playing_) player->PlayNextChunk();
+  uint32_t session = 0;
+  {
+    std::lock_guard<std::mutex> hold(player->lock_);
+    // A stream that was freed or replaced meanwhile belongs to no reading.
+    if (!player->playing_ || channel != player->stream_) return;
+    session = player->session_;
+  }
+  player->PlayNextChunk(session);
 }
 
 void TextPlayer::ReportError(int code) {

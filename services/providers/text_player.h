@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,24 +56,48 @@ class TextPlayer {
   bool slowForTesting() const { return slow_; }
 
  private:
+  // What one chunk's fetch needs, taken under the lock so that the fetch runs
+  // without it.
+  struct ChunkRequest {
+    uint32_t session = 0;
+    ServiceId service = 0;
+    LanguageId language = 0;
+    bool slow = false;
+    std::wstring chunk;
+  };
+
   static void CALLBACK OnStreamEnd(AudioHandle sync, AudioHandle channel, uint32_t data,
                                    void* user);
-  void PlayNextChunk();
-  int FetchChunkAudio();
-  bool PlayAudio();
-  void FreeStream();
-  void EndPlayback();
+  void PlayNextChunk(uint32_t session);
+  int FetchChunkAudio(ChunkRequest& request, ByteArray& audio);
+  enum class PlayResult { kPlaying, kFailed, kSessionGone };
+  // Hands the fetched audio over and starts it, unless the session ended
+  // meanwhile.
+  PlayResult PlayAudio(uint32_t session, ByteArray& audio);
+  // Under the lock.
+  bool IsCurrent(uint32_t session) const { return playing_ && session_ == session; }
+  AudioHandle TakeStream();
+  // Ends the session's playback and tells the observers once; false when it
+  // had ended already.
+  bool EndPlayback(uint32_t session);
+  void NotifyStopped();
   void ReportError(int code);
   uint64_t HashRequest(const std::wstring& text, LanguageId language, ServiceId listen) const;
   ServicesFactory& Services() const;
 
   std::vector<common::TextPlayerObserver*> observers_;
+  // Guards everything below it. Never held across a fetch, an observer call
+  // or the freeing of a stream whose end callback may be waiting for it.
+  mutable std::mutex lock_;
+  // Each reading has its own number; a fetch or an end callback of an earlier
+  // one finds it changed and leaves the current reading alone.
+  uint32_t session_ = 0;
   std::wstring text_;
   size_t position_ = 0;
   ServiceId service_ = 0;
-  std::atomic<LanguageId> language_{0};
+  LanguageId language_ = 0;
   ByteArray audio_;
-  std::atomic<AudioHandle> stream_{0};
+  AudioHandle stream_ = 0;
   std::atomic<bool> playing_{false};
   bool slow_ = false;
   uint64_t lastRequest_ = 0;

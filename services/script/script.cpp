@@ -337,6 +337,9 @@ int Script::Listen(const std::wstring& text, LanguageId language, bool slow, Byt
 int Script::FetchListenAudio(const std::wstring& text, LanguageId language, bool slow,
                              ByteArray& bytes) {
   bytes.clear();
+  // The player calls this without Listen; an unknown code must never reach
+  // the service, whose answer would then be played.
+  if (!SupportsLanguage(language)) return kServiceCannotSpeak;
   base::ScriptArguments arguments;
   arguments.Text(text).Int(language).Bool(slow);
   ServiceRequest request;

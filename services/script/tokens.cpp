@@ -16,12 +16,23 @@ void SystemUtcClock(SYSTEMTIME* now) { ::GetSystemTime(now); }
 
 UtcClock g_clock = &SystemUtcClock;
 
+// A failed fetch is not tried again for this long (100 ns units): a page
+// that is slow or blocked would otherwise hold up every script load.
+constexpr ULONGLONG kFailureMemory = 60ull * 10000000ull;
+
+ULONGLONG ToFileTime(const SYSTEMTIME& time) {
+  FILETIME file = {};
+  if (!::SystemTimeToFileTime(&time, &file)) return 0;
+  return (static_cast<ULONGLONG>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+}
+
 // A value and the UTC hour it was last fetched in. The fetch itself runs
 // outside the lock, so a slow page never holds up a thread that only reads.
 class TokenCache {
  public:
-  // True with the cached value when it is fresh for this hour; otherwise the
-  // hour is stamped for the fetch that follows.
+  // True with the cached value when it is fresh for this hour, or when a
+  // fetch failed less than a minute ago (unless forced); otherwise the hour
+  // is stamped for the fetch that follows.
   bool GetFresh(std::wstring& value, bool forceRefresh) {
     SYSTEMTIME now = {};
     g_clock(&now);
@@ -30,12 +41,26 @@ class TokenCache {
       value = value_;
       return true;
     }
+    if (!forceRefresh && failedAt_ != 0) {
+      const ULONGLONG time = ToFileTime(now);
+      if (time >= failedAt_ && time - failedAt_ < kFailureMemory) {
+        value = value_;
+        return true;
+      }
+    }
     stamp_ = now;
     return false;
   }
   void Store(const std::wstring& value) {
     platform::ScopedLock lock(lock_);
     value_ = value;
+    failedAt_ = 0;
+  }
+  void MarkFailed() {
+    SYSTEMTIME now = {};
+    g_clock(&now);
+    platform::ScopedLock lock(lock_);
+    failedAt_ = ToFileTime(now);
   }
   std::wstring Get() {
     platform::ScopedLock lock(lock_);
@@ -45,6 +70,7 @@ class TokenCache {
     platform::ScopedLock lock(lock_);
     value_.clear();
     stamp_ = {};
+    failedAt_ = 0;
   }
 
  private:
@@ -57,6 +83,7 @@ class TokenCache {
   platform::CriticalSection lock_;
   std::wstring value_;
   SYSTEMTIME stamp_ = {};
+  ULONGLONG failedAt_ = 0;  // 0: the last fetch did not fail
 };
 
 TokenCache& GoogleCache() {
@@ -215,6 +242,7 @@ std::wstring GetGoogleToken(bool forceRefresh) {
   if (GoogleCache().GetFresh(value, forceRefresh)) return value;
   value = FetchGoogleToken();
   GoogleCache().Store(value);
+  if (value.empty()) GoogleCache().MarkFailed();
   return value;
 }
 
@@ -222,7 +250,10 @@ std::wstring GetYandexAppId() {
   std::wstring value;
   if (YandexCache().GetFresh(value, false)) return value;
   value = FetchYandexAppId();
-  if (value.empty()) return YandexCache().Get();
+  if (value.empty()) {
+    YandexCache().MarkFailed();
+    return YandexCache().Get();
+  }
   YandexCache().Store(value);
   return value;
 }
@@ -231,7 +262,10 @@ std::wstring GetBaiduTokens() {
   std::wstring value;
   if (BaiduCache().GetFresh(value, false)) return value;
   value = FetchBaiduTokens();
-  if (value.empty()) return BaiduCache().Get();
+  if (value.empty()) {
+    BaiduCache().MarkFailed();
+    return BaiduCache().Get();
+  }
   BaiduCache().Store(value);
   return value;
 }

@@ -1,7 +1,7 @@
 // Values that three translators' web pages carry and that their service
 // scripts need. Each is fetched from the translator's page at most once per
 // hour of the UTC clock while fetching succeeds, and shared by every thread
-// that loads service scripts.
+// that loads service scripts. A failed fetch is remembered for a minute.
 #pragma once
 
 #include <windows.h>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -233,6 +234,94 @@ TEST_F(RecognizerTest, StopCaptureGivesUpOnAServiceThatNeverAnswers) {
   server.Release();
 }
 
+// The user's stop: the recognition ends at once, without the wait for a
+// final answer that would be thrown away.
+TEST_F(RecognizerTest, AbortEndsAtOnceWhileTheServiceIsSilent) {
+  RecognitionScript script;
+  script.holdOpen = true;
+  script.waitForUpload = false;
+  server.SetScript(script);
+  recording.SetSignal(speech_test::Silence(5000), 1600, 100);
+  {
+    SpeechRecognizer recognizer(&events, Config(true));
+    recognizer.Start();
+    ASSERT_TRUE(WaitUntilDelivered(recording, 3));
+    const DWORD before = ::GetTickCount();
+    recognizer.Abort();
+    EXPECT_EQ(audio::kRecognizerEnded, recognizer.state());
+    // Far below the wait for a final answer.
+    EXPECT_LT(::GetTickCount() - before, SpeechRecognizer::kFinalResultWaitMs / 3);
+    recognizer.Abort();  // nothing left to end
+  }
+  const std::vector<std::string> words = events.Words();
+  ASSERT_GE(words.size(), 2u);
+  EXPECT_EQ("error 2.0", words[words.size() - 2]);
+  EXPECT_EQ("end", words.back());
+  EXPECT_EQ(1, std::count(words.begin(), words.end(), "end"));
+  server.Release();
+}
+
+TEST_F(RecognizerTest, SpeechToTextStopsAtOnceAndFinishWaitsForTheFinalText) {
+  HWND window =
+      ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  RecognitionScript script;
+  script.holdOpen = true;
+  script.waitForUpload = false;
+  server.SetScript(script);
+  recording.SetSignal(speech_test::Silence(5000), 1600, 100);
+  MSG msg;
+  {
+    audio::SpeechToText speech(window);
+    speech.Start(L"en-US");
+    ASSERT_TRUE(WaitUntilDelivered(recording, 3));
+    while (::PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+    }
+    const DWORD before = ::GetTickCount();
+    speech.Stop();
+    EXPECT_LT(::GetTickCount() - before, SpeechRecognizer::kFinalResultWaitMs / 3);
+    EXPECT_FALSE(speech.IsRunning());
+  }
+  server.Release();
+  // A stopped speech input posts nothing more, not even its end or the abort.
+  while (::PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+    EXPECT_NE(static_cast<UINT>(WM_SPEECH_END), msg.message);
+    EXPECT_NE(static_cast<UINT>(WM_SPEECH_ERROR), msg.message);
+    if (msg.message == WM_SPEECH_TEXT) delete reinterpret_cast<std::wstring*>(msg.wParam);
+  }
+
+  // A caller that wants the final text waits for it, and hears of the end.
+  FakeRecognitionServer answering;
+  ASSERT_TRUE(answering.Start());
+  audio::SetSpeechServiceSettings({answering.BaseAddress(), L"test-key"});
+  RecognitionScript finalText;
+  finalText.afterUpload = {ResultLine("done", true)};
+  answering.SetScript(finalText);
+  FakeRecording second;
+  second.SetSignal(speech_test::Silence(5000), 1600, 100);
+  speech_test::ScopedRecordingBackend use{&second};
+  std::vector<std::string> texts;
+  int ends = 0;
+  {
+    audio::SpeechToText speech(window);
+    speech.Start(L"en-US");
+    ASSERT_TRUE(WaitUntilDelivered(second, 3));
+    speech.Finish();
+  }
+  while (::PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_SPEECH_TEXT) {
+      auto* text = reinterpret_cast<std::wstring*>(msg.wParam);
+      texts.push_back(Narrow(*text));
+      delete text;
+    } else if (msg.message == WM_SPEECH_END) {
+      ++ends;
+    }
+  }
+  EXPECT_EQ((std::vector<std::string>{"done"}), texts);
+  EXPECT_EQ(1, ends);
+  ::DestroyWindow(window);
+}
+
 TEST(RecognizerLevelsTest, ScalingAndClipping) {
   EXPECT_FLOAT_EQ(0, audio::ScaleDecibels(-2000));
   EXPECT_FLOAT_EQ(0, audio::ScaleDecibels(30));
@@ -293,18 +382,20 @@ TEST_F(RecognizerTest, SpeechToTextPostsTheWholeTextSoFar) {
       ::Sleep(10);
     }
     EXPECT_TRUE(speech.IsRunning());
-    speech.Stop();
+    EXPECT_EQ(0, ends);
+    // The service closes its answer once the upload has ended, which ends
+    // the recognition.
+    speech.Finish();
     EXPECT_FALSE(speech.IsRunning());
   }
   EXPECT_EQ((std::vector<std::string>{"one ", "one tw", "one two", "one twothr"}), texts);
   EXPECT_GT(levels, 0);
-  // A stopped speech input posts nothing more, not even its end.
   MSG msg;
   while (::PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_SPEECH_TEXT) delete reinterpret_cast<std::wstring*>(msg.wParam);
     if (msg.message == WM_SPEECH_END) ++ends;
   }
-  EXPECT_EQ(0, ends);
+  EXPECT_EQ(1, ends);
   const std::vector<testing_support::RecordedRequest> uploads = server.Uploads();
   ASSERT_EQ(1u, uploads.size());
   EXPECT_EQ("en-GB", FakeRecognitionServer::QueryValue(uploads[0].path, "lang"));
@@ -312,6 +403,18 @@ TEST_F(RecognizerTest, SpeechToTextPostsTheWholeTextSoFar) {
   EXPECT_EQ("", FakeRecognitionServer::QueryValue(uploads[0].path, "continuous"));
   EXPECT_EQ("", FakeRecognitionServer::QueryValue(uploads[0].path, "interim"));
   ::DestroyWindow(window);
+}
+
+// The selection of the recognizer's microphone reaches the audio layer.
+TEST(RecognizerAudioLayerTest, SelectsOnlyInputsTheDeviceHas) {
+  audio::RecordingBackend& layer = audio::AudioLayerRecording();
+  ASSERT_TRUE(layer.RecordInit(-1));
+  int count = 0;
+  while (layer.RecordGetInput(count) != kNoInput) ++count;
+  ASSERT_GT(count, 0);
+  EXPECT_TRUE(layer.RecordSelectInput(count - 1));
+  EXPECT_FALSE(layer.RecordSelectInput(count));
+  EXPECT_TRUE(layer.RecordFree());
 }
 
 // The recognizer as the program builds it, on the audio layer: the test's

@@ -110,7 +110,9 @@ void RichEditCtrl::ShowContextMenu(POINT screen) {
   suggestions_.Hide();
   HMENU menu = ::CreatePopupMenu();
   if (!menu) return;
-  if (spell_) AddSpellingItems(menu);
+  // While a check runs its thread writes the findings; once it has ended
+  // they may still belong to a text changed meanwhile.
+  if (CanUseFindings()) AddSpellingItems(menu);
   AddTextItems(menu);
 
   if (screen.x == -1 && screen.y == -1) {
@@ -138,13 +140,16 @@ void RichEditCtrl::RunMenuCommand(HMENU menu, UINT id) {
   switch (id) {
     case kUndo:
       ::SendMessageW(hwnd(), EM_UNDO, 0, 0);
+      OnTextReplaced();
       return;
     case kCut:
       ::SendMessageW(hwnd(), WM_CUT, 0, 0);
+      OnTextReplaced();
       return;
     case kCutAll: {
       platform::ComPtr<ITextRange> range = GetRange(0, -1);
       if (range) range->Cut(nullptr);
+      OnTextReplaced();
       return;
     }
     case kCopy:
@@ -155,6 +160,7 @@ void RichEditCtrl::RunMenuCommand(HMENU menu, UINT id) {
       return;
     case kPaste:
       ::SendMessageW(hwnd(), WM_PASTE, 0, 0);
+      OnTextReplaced();
       return;
     case kSelectAll:
       SetSelection(0, -1);
@@ -175,7 +181,7 @@ void RichEditCtrl::RunMenuCommand(HMENU menu, UINT id) {
   if (id < kFirstSuggestion || id > kLastSuggestion) return;
   MENUITEMINFOW item = {sizeof(item)};
   item.fMask = MIIM_DATA;
-  if (!::GetMenuItemInfoW(menu, id, FALSE, &item) || !item.dwItemData || !spell_) return;
+  if (!::GetMenuItemInfoW(menu, id, FALSE, &item) || !item.dwItemData || !CanUseFindings()) return;
   auto* error = reinterpret_cast<common::SpellError*>(item.dwItemData);
   // A check that ran while the menu was open replaced the findings the menu
   // was built from; their records are gone.
@@ -183,6 +189,17 @@ void RichEditCtrl::RunMenuCommand(HMENU menu, UINT id) {
   if (std::find(current.begin(), current.end(), error) == current.end()) return;
   size_t index = id - kFirstSuggestion;
   if (index >= error->suggestions.size()) return;
+  // The text may have changed in a way the control did not see; the range
+  // must still hold the word that was found there.
+  const std::wstring& checked = spell_->text();
+  if (error->start < 0 || error->end < error->start ||
+      static_cast<size_t>(error->end) > checked.size())
+    return;
+  std::wstring word;
+  GetTextRange(error->start, error->end, word);
+  if (word != checked.substr(static_cast<size_t>(error->start),
+                             static_cast<size_t>(error->end - error->start)))
+    return;
   // Copied: the replacement schedules a new check, which empties the list
   // that the error belongs to.
   std::wstring suggestion = error->suggestions[index];

@@ -117,6 +117,7 @@ void RichEditCtrl::SetText(const std::wstring& text, LanguageId language) {
   if (SUCCEEDED(range->GetFont(font.put())) && font) font->SetBold(tomFalse);
   SetParagraphDirection(IsRightToLeft(language_));
   SetSelection(0, 0);
+  OnTextReplaced();
 }
 
 void RichEditCtrl::AppendText(const std::wstring& text, bool bold) {
@@ -138,12 +139,14 @@ void RichEditCtrl::AppendText(const std::wstring& text, bool bold) {
   platform::ComPtr<ITextFont> font = GetRangeFont(start, EndOfText());
   if (font) font->SetBold(bold ? tomTrue : tomFalse);
   ::SendMessageW(hwnd(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  OnTextReplaced();
 }
 
 void RichEditCtrl::Clear() {
   ::SendMessageW(hwnd(), EM_SETSEL, 0, -1);
   ::SendMessageW(hwnd(), WM_CLEAR, 0, 0);
   SetParagraphDirection(false);
+  OnTextReplaced();
 }
 
 int RichEditCtrl::GetText(std::wstring& out) const {
@@ -318,6 +321,16 @@ bool RichEditCtrl::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESUL
       return true;
     case WM_SETTEXT:
       if (spell_) ScheduleSpellCheck();
+      break;
+    // The completion list stands under the word it completes; once the word
+    // moves or the user turns elsewhere it would point at nothing.
+    case WM_KILLFOCUS:
+      if (!suggestions_.IsOwnWindow(reinterpret_cast<HWND>(wparam))) suggestions_.Hide();
+      break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_SIZE:
+      suggestions_.Hide();
       break;
     case WM_TIMER:
       if (wparam != kSpellTimerId) break;

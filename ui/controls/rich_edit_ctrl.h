@@ -130,6 +130,12 @@ class RichEditCtrl : public wingui::ControlSubclass {
   int EndOfText() const;
 
   // Spelling and completion.
+  // The findings point into the text that was checked: whatever replaces or
+  // clears it drops them and asks for a new check.
+  void OnTextReplaced();
+  // The findings may be read: they belong to the current text and no check
+  // is writing them.
+  bool CanUseFindings() const;
   void OnSpellTimer();
   void OnSpellChecked();
   void OnSuggestionChosen(const wchar_t* text);

@@ -14,7 +14,12 @@ STDMETHODIMP RichEditOleCallback::QueryInterface(REFIID iid, void** out) {
   return E_NOINTERFACE;
 }
 
-STDMETHODIMP RichEditOleCallback::GetNewStorage(LPSTORAGE* storage) { return S_OK; }
+// The text is plain; objects are never embedded, so none gets a storage.
+STDMETHODIMP RichEditOleCallback::GetNewStorage(LPSTORAGE* storage) {
+  if (!storage) return E_INVALIDARG;
+  *storage = nullptr;
+  return E_NOTIMPL;
+}
 
 STDMETHODIMP RichEditOleCallback::GetInPlaceContext(LPOLEINPLACEFRAME* frame,
                                                     LPOLEINPLACEUIWINDOW* document,

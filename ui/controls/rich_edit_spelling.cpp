@@ -55,6 +55,14 @@ void RichEditCtrl::ScheduleSpellCheck() {
   SetTimer(kSpellTimerId, kSpellDelayMs);
 }
 
+void RichEditCtrl::OnTextReplaced() {
+  if (spell_) ScheduleSpellCheck();
+}
+
+bool RichEditCtrl::CanUseFindings() const {
+  return spell_ && resultsCurrent_ && !spell_->IsChecking();
+}
+
 void RichEditCtrl::ClearSpellingMarks() {
   if (!hwnd() || IsEmpty()) return;
   RichEditUpdateLock lock(*this,

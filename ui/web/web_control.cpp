@@ -347,7 +347,8 @@ STDMETHODIMP WebControl::TranslateUrl(DWORD translate, LPWSTR url, LPWSTR* trans
   *translated = nullptr;
   if (!url) return S_FALSE;
   const std::wstring address(url);
-  switch (ClassifyLink(address, openLinksOutside_)) {
+  if (programPath_.empty()) GetModuleFilePath(programPath_);
+  switch (ClassifyLink(address, openLinksOutside_, programPath_)) {
     case LinkAction::kLoad:
       return S_FALSE;
     case LinkAction::kOpenOutside:

@@ -79,6 +79,8 @@ class WebControl : public IOleClientSite, public IOleInPlaceSite, public IDocHos
   void SetKeyStateReaderForTesting(BrowserKeyState (*reader)()) { readKeys_ = reader; }
   // The parent without a browser, so that the site's answers can be checked.
   void SetParentForTesting(HWND parent) { parent_ = parent; }
+  // The module whose resource pages may load (default the program's file).
+  void SetProgramPathForTesting(const std::wstring& path) { programPath_ = path; }
 
   // IUnknown: the owner keeps the object for the browser's lifetime.
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
@@ -141,6 +143,7 @@ class WebControl : public IOleClientSite, public IOleInPlaceSite, public IDocHos
   RECT rect_{};
   platform::ComPtr<IDispatch> external_;
   bool openLinksOutside_ = true;
+  std::wstring programPath_;
   std::wstring browserProgram_;
 
   bool oleInitialized_ = false;

@@ -10,14 +10,21 @@ bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
   return text.compare(0, wcslen(prefix), prefix) == 0;
 }
 
-// "res://<module>/<number>": the number names a resource of the module.
-bool IsNumberedResourceUrl(const std::wstring& url) {
+// "res://<module>/<number>": the number names a resource of the module,
+// which must be the program itself; any other module's pages could run
+// whatever scripts they hold in the page's place.
+bool IsOwnResourceUrl(const std::wstring& url, const std::wstring& programPath) {
+  constexpr size_t kScheme = 6;  // "res://"
+  if (programPath.empty() || !StartsWith(url, L"res://")) return false;
   const size_t slash = url.rfind(L'/');
   if (slash == std::wstring::npos || slash + 1 == url.size()) return false;
   for (size_t i = slash + 1; i < url.size(); ++i) {
     if (url[i] < L'0' || url[i] > L'9') return false;
   }
-  return true;
+  if (slash < kScheme || slash - kScheme != programPath.size()) return false;
+  return ::CompareStringOrdinal(url.c_str() + kScheme, static_cast<int>(programPath.size()),
+                                programPath.c_str(), static_cast<int>(programPath.size()),
+                                TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace
@@ -30,9 +37,10 @@ bool GetInternalLinkTarget(const std::wstring& url, std::wstring& target) {
   return true;
 }
 
-LinkAction ClassifyLink(const std::wstring& url, bool openWebLinksOutside) {
+LinkAction ClassifyLink(const std::wstring& url, bool openWebLinksOutside,
+                        const std::wstring& programPath) {
   if (StartsWith(url, L"res"))
-    return IsNumberedResourceUrl(url) ? LinkAction::kLoad : LinkAction::kBlock;
+    return IsOwnResourceUrl(url, programPath) ? LinkAction::kLoad : LinkAction::kBlock;
   if (StartsWith(url, L"http"))
     return openWebLinksOutside ? LinkAction::kOpenOutside : LinkAction::kLoad;
   if (StartsWith(url, L"vxdp")) return LinkAction::kInternal;

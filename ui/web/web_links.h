@@ -22,8 +22,11 @@ enum class LinkAction {
   kBlock,        // the page stays
 };
 
-// The rule for a navigation the page asks for. Prefixes are compared with case.
-LinkAction ClassifyLink(const std::wstring& url, bool openWebLinksOutside);
+// The rule for a navigation the page asks for. Prefixes are compared with
+// case. A resource page loads only from the program's own module (its full
+// path, compared without case as the file system does).
+LinkAction ClassifyLink(const std::wstring& url, bool openWebLinksOutside,
+                        const std::wstring& programPath);
 
 // The keys that matter to the blocked shortcuts, read when a key arrives.
 struct BrowserKeyState {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(HexTest, BytesToHexInBothCases) {
@@ -43,6 +45,13 @@ TEST(HexTest, HexToBytesWritesOnlyWholeBytes) {
       // Nothing is written beyond the decoded bytes, not even half a byte.
       EXPECT_EQ(buffer[count], 0xEE) << c.text;
     }
+  }
+  // A refused text writes nothing, and the count says so.
+  for (auto [text, capacity] : {std::pair<const wchar_t*, size_t>{L"00112233", 3}, {L"", 4}}) {
+    uint8_t buffer[8] = {};
+    size_t count = capacity;
+    EXPECT_FALSE(HexToBytes(text, buffer, &count)) << text;
+    EXPECT_EQ(count, 0u) << text;
   }
   size_t count = 4;
   EXPECT_FALSE(HexToBytes(L"00", nullptr, &count));

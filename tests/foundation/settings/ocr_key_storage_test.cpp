@@ -55,4 +55,28 @@ TEST(OcrKeyStorage, TheFileHoldsOnlyTheUsersKeyAndThatProtected) {
   EXPECT_EQ(std::wstring::npos, text.find(L"stale"));
 }
 
+bool RefuseProtection(const std::string&, ByteArray&) { return false; }
+
+TEST(OcrKeyStorage, AKeyTheSystemCannotProtectKeepsItsStoredForm) {
+  testing_support::TempFolder folder;
+  const std::wstring path = folder.Child(L"Options.json");
+  Options options;
+  options.SetDefaults();
+  options.ocr_api_key = L"user-key-123";
+  ASSERT_TRUE(options.SaveTo(path));
+
+  Options loaded;
+  ASSERT_TRUE(loaded.LoadFrom(path));
+  SetPasswordProtectorForTesting(&RefuseProtection);
+  loaded.ocr_api_key = L"changed-key";
+  const bool saved = loaded.SaveTo(path);
+  SetPasswordProtectorForTesting(nullptr);
+  ASSERT_TRUE(saved);
+  std::wstring text;
+  ASSERT_TRUE(ReadTextFile(path, text));
+  EXPECT_EQ(std::wstring::npos, text.find(L"changed-key"));
+  ASSERT_TRUE(loaded.LoadFrom(path));
+  EXPECT_EQ(L"user-key-123", loaded.ocr_api_key);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "foundation/paths/data_folder.h"
 #include "foundation/paths/path_util.h"
 #include "foundation/settings/options_keys.h"
+#include "foundation/settings/proxy_password.h"
 #include "foundation/text/text_file.h"
 #include "tests/support/fake_service_registry.h"
 #include "tests/support/test_paths.h"
@@ -366,6 +367,63 @@ TEST_F(OptionsTest, SaveAndLoadRoundTripEveryKey) {
   std::string bytes;
   ASSERT_TRUE(testing_support::ReadFileBytes(path(), bytes));
   EXPECT_EQ("\xEF\xBB\xBF{\r\n   \"", bytes.substr(0, 10));
+}
+
+bool RefuseProtection(const std::string&, ByteArray&) { return false; }
+
+// A password is never lost to a save: not when the system cannot protect it,
+// and not when the stored value could not be read back on this account.
+TEST_F(OptionsTest, SaveKeepsTheStoredPasswordWhenItCannotWriteANewOne) {
+  const std::wstring stored = EncodeStoredPassword(L"first secret");
+  ASSERT_FALSE(stored.empty());
+  WriteOptions(LR"({"Proxy": {"Password": ")" + stored + LR"("}})");
+  auto savedText = [&] {
+    std::wstring text;
+    EXPECT_TRUE(ReadTextFile(path(), text));
+    return text;
+  };
+
+  // Unchanged or changed, a password the system refuses to protect keeps
+  // the stored value.
+  SetPasswordProtectorForTesting(&RefuseProtection);
+  ASSERT_TRUE(options_.LoadFrom(path()));
+  EXPECT_EQ(options_.proxy.password, L"first secret");
+  ASSERT_TRUE(options_.SaveTo(path()));
+  options_.proxy.password = L"second secret";
+  ASSERT_TRUE(options_.SaveTo(path()));
+  SetPasswordProtectorForTesting(nullptr);
+  EXPECT_NE(std::wstring::npos, savedText().find(stored));
+  ASSERT_TRUE(loaded_.LoadFrom(path()));
+  EXPECT_EQ(loaded_.proxy.password, L"first secret");
+
+  // A password written once is what a later refused save keeps.
+  ASSERT_TRUE(options_.LoadFrom(path()));
+  options_.proxy.password = L"third secret";
+  ASSERT_TRUE(options_.SaveTo(path()));
+  SetPasswordProtectorForTesting(&RefuseProtection);
+  ASSERT_TRUE(options_.SaveTo(path()));
+  SetPasswordProtectorForTesting(nullptr);
+  ASSERT_TRUE(loaded_.LoadFrom(path()));
+  EXPECT_EQ(loaded_.proxy.password, L"third secret");
+
+  // A value this account cannot read gives an empty password, and stays.
+  std::wstring foreign = stored;
+  foreign.back() = foreign.back() == L'0' ? L'1' : L'0';
+  foreign[foreign.size() - 3] = foreign[foreign.size() - 3] == L'0' ? L'1' : L'0';
+  WriteOptions(LR"({"Proxy": {"Password": ")" + foreign + LR"("}})");
+  ASSERT_TRUE(options_.LoadFrom(path()));
+  EXPECT_EQ(options_.proxy.password, L"");
+  ASSERT_TRUE(options_.SaveTo(path()));
+  EXPECT_NE(std::wstring::npos, savedText().find(foreign));
+
+  // A readable password that the user empties is emptied.
+  WriteOptions(LR"({"Proxy": {"Password": ")" + stored + LR"("}})");
+  ASSERT_TRUE(options_.LoadFrom(path()));
+  options_.proxy.password.clear();
+  ASSERT_TRUE(options_.SaveTo(path()));
+  EXPECT_EQ(std::wstring::npos, savedText().find(stored));
+  ASSERT_TRUE(loaded_.LoadFrom(path()));
+  EXPECT_EQ(loaded_.proxy.password, L"");
 }
 
 TEST_F(OptionsTest, SaveLeavesOutIdsTheRegistryDoesNotKnow) {

@@ -34,6 +34,14 @@ TEST(RecordingTest, RecordsBlocksOfSamplesFromTheMicrophoneUntilStopped) {
     if ((type & kInputTypeMask) == kInputTypeMicrophone) microphone = input;
   }
   EXPECT_GE(microphone, 0);
+  // The microphone found becomes the input recorded from; an input past the
+  // last one cannot be selected.
+  EXPECT_TRUE(BASS_RecordSetInput(microphone, kInputOn, -1)) << BASS_ErrorGetCode();
+  int count = 0;
+  while (BASS_RecordGetInput(count, nullptr) != kNoInput) ++count;
+  EXPECT_FALSE(BASS_RecordSetInput(count, kInputOn, -1));
+  EXPECT_EQ(kAudioBadArgument, BASS_ErrorGetCode());
+  EXPECT_FALSE(BASS_RecordSetInput(-1, kInputOn, -1));
 
   Capture capture;
   const AudioHandle channel = BASS_RecordStart(16000, 1, 0, &OnRecord, &capture);
@@ -47,6 +55,8 @@ TEST(RecordingTest, RecordsBlocksOfSamplesFromTheMicrophoneUntilStopped) {
   EXPECT_FALSE(capture.lateCall);
   EXPECT_FALSE(capture.oddLength);
   EXPECT_TRUE(BASS_RecordFree());
+  EXPECT_FALSE(BASS_RecordSetInput(0, kInputOn, -1));
+  EXPECT_EQ(kAudioNotInitialised, BASS_ErrorGetCode());
 }
 
 }  // namespace

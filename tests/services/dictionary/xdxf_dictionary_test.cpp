@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -126,6 +127,78 @@ TEST(XdxfDictionaryTest, OpensBuildsAndLooksUp) {
   EXPECT_EQ(dict.title(), L"Test &amp; Words");
   EXPECT_EQ(dict.icon_path(), L"");
   EXPECT_TRUE(dict.Lookup(L"zebra", 10, true, results));
+}
+
+// The comparison reads the sharp s as ss, ae as one letter and oe as another;
+// a prefix may end inside such a letter of a key, or a key's two letters may
+// meet the prefix's one.
+TEST(XdxfDictionaryTest, LettersReadAsTwoDoNotHideKeysFromPrefixSearches) {
+  TempFolder folder;
+  const std::wstring path = folder.Child(L"german.xdxf");
+  const char* words[] = {"auf",
+                         "aus",
+                         "ausgang",
+                         "au\xc3\x9f"
+                         "en",
+                         "au\xc3\x9f"
+                         "er",
+                         "aussicht",
+                         "auto",
+                         "stra",
+                         "stra\xc3\x9f"
+                         "e",
+                         "strasse",
+                         "stra\xc3\x9f"
+                         "en",
+                         "strassen",
+                         "strau\xc3\x9f",
+                         "strom",
+                         "\xc3\xa6sel",
+                         "aesthet",
+                         "afrika",
+                         "\xc5\x93uvre",
+                         "oeuvres",
+                         "ofen"};
+  std::string body = kHeader;
+  for (const char* word : words) body += Article(word, std::string("about ") + word);
+  ASSERT_TRUE(WriteFileBytes(path, body + "</xdxf>\n"));
+  XdxfDictionary dict;
+  ASSERT_TRUE(dict.Open(path, folder.Child(L"german.vdx")));
+
+  auto sorted = [](std::vector<std::wstring> list) {
+    std::sort(list.begin(), list.end());
+    return list;
+  };
+  struct Case {
+    const wchar_t* word;
+    bool exact;
+    std::vector<std::wstring> found;
+  };
+  const Case cases[] = {
+      {L"aus", false, {L"aus", L"ausgang", L"au\u00dfen", L"au\u00dfer", L"aussicht"}},
+      {L"au\u00df", false, {L"au\u00dfen", L"au\u00dfer", L"aussicht"}},
+      {L"auss", false, {L"au\u00dfen", L"au\u00dfer", L"aussicht"}},
+      {L"stra\u00df", false, {L"stra\u00dfe", L"strasse", L"stra\u00dfen", L"strassen"}},
+      {L"stras", false, {L"stra\u00dfe", L"strasse", L"stra\u00dfen", L"strassen"}},
+      {L"Stra\u00dfe", false, {L"stra\u00dfe", L"strasse", L"stra\u00dfen", L"strassen"}},
+      {L"\u00e6", false, {L"\u00e6sel", L"aesthet"}},
+      {L"ae", false, {L"\u00e6sel", L"aesthet"}},
+      {L"oe", false, {L"\u0153uvre", L"oeuvres"}},
+      {L"\u0153u", false, {L"\u0153uvre", L"oeuvres"}},
+      {L"stra\u00dfe", true, {L"stra\u00dfe", L"strasse"}},
+      {L"strasse", true, {L"stra\u00dfe", L"strasse"}},
+      {L"au\u00dfen", true, {L"au\u00dfen"}},
+  };
+  DictionaryResults results;
+  for (const Case& c : cases) {
+    EXPECT_TRUE(dict.Lookup(c.word, 100, c.exact, results)) << c.word;
+    EXPECT_EQ(sorted(Headwords(results)), sorted(c.found)) << c.word;
+    // With a maximum, as many as it allows, each of them a match.
+    EXPECT_TRUE(dict.Lookup(c.word, 2, c.exact, results)) << c.word;
+    EXPECT_EQ(results.size(), std::min<size_t>(2, c.found.size())) << c.word;
+    for (const std::wstring& headword : Headwords(results))
+      EXPECT_NE(std::find(c.found.begin(), c.found.end(), headword), c.found.end()) << c.word;
+  }
 }
 
 TEST(XdxfDictionaryTest, ReplacedDictionaryIsIndexedAgain) {

@@ -136,6 +136,39 @@ TEST_F(TextPlayerTest, AudioThatCannotBeDecodedEndsPlaybackAndPostsTheError) {
   EXPECT_EQ(TextPlayer::kCannotPlay, PostedError());
 }
 
+// The second chunk of the first reading is still being fetched when the user
+// stops it and starts another; its late answer must not touch the new one.
+TEST_F(TextPlayerTest, FetchOfAStoppedReadingNeverEndsTheNextOne) {
+  std::atomic<int> served{0};
+  const std::string tone = audio_testing::ReadToneMp3();
+  server_.Route("/audio", [&](const testing_support::RecordedRequest&) {
+    if (++served == 2) {
+      testing_support::Response late = testing_support::Response::Text(200, "<html>late</html>");
+      late.delayMs = 1500;
+      return late;
+    }
+    return testing_support::Response::Text(200, tone, "audio/mpeg");
+  });
+  ASSERT_TRUE(player_.Speak(Repeat(L'a', 150) + L". " + Repeat(L'b', 100), 17, 0));
+  for (int i = 0; i < 1000 && served < 2; ++i) ::Sleep(10);
+  ASSERT_EQ(2, served);
+  player_.Stop();
+  EXPECT_EQ(1, observer_.stops);
+  ::ResetEvent(observer_.stopped);
+
+  fake_.output.playing = false;  // the new reading plays until stopped
+  ASSERT_TRUE(player_.Speak(L"hello", 17, 0));
+  EXPECT_EQ(3u, RequestsTo("/audio"));
+  // Well past the late answer.
+  EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(observer_.stopped, 1000));
+  EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(observer_.stopped, 2000));
+  EXPECT_TRUE(player_.IsPlaying());
+  EXPECT_EQ(1, observer_.stops);
+  EXPECT_EQ(-1, PostedError());
+  EXPECT_TRUE(player_.StopIfSpeaking());
+  EXPECT_EQ(2, observer_.stops);
+}
+
 TEST_F(TextPlayerTest, FailedRequestPostsTheServiceCode) {
   server_.Route("/audio", testing_support::Response::Text(500, "no"));
   ASSERT_TRUE(player_.Speak(L"hello", 17, 0));

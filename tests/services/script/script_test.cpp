@@ -312,6 +312,14 @@ TEST_F(ScriptTest, ListenFetchesTheAudioBytes) {
 
   EXPECT_EQ(script.Listen(L"Haus", kJapanese, false, bytes), services::kServiceCannotSpeak);
   EXPECT_TRUE(bytes.empty());
+
+  // The player fetches chunk by chunk without Listen: a language the service
+  // cannot speak is never sent as an unknown code.
+  const size_t before = RequestsTo("/audio");
+  EXPECT_EQ(script.FetchListenAudio(L"Haus", kJapanese, false, bytes),
+            services::kServiceCannotSpeak);
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(RequestsTo("/audio"), before);
 }
 
 TEST_F(ScriptTest, ServiceLinkAndHost) {

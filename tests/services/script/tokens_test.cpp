@@ -72,12 +72,44 @@ TEST_F(TokensTest, GoogleTokenFallsBackToTheRootPageAndRetriesWhileEmpty) {
   server_.Route("/google.com/", Response::Text(200, "<script>TKK='12.34';</script>"));
   EXPECT_EQ(GetGoogleToken(false), L"12.34");
 
-  // A domain whose pages carry no token gives nothing, and every call tries again.
+  // A domain whose pages carry no token gives nothing; a load a minute
+  // later tries again, and the options window's request always does.
   GetOptions().preferred_domain = L"cn";
   EXPECT_EQ(GetGoogleToken(true), L"");
+  g_now.wMinute = 1;
   EXPECT_EQ(GetGoogleToken(false), L"");
-  EXPECT_EQ(Fetches("/google.cn/translate_a/element.js"), 2u);
+  EXPECT_EQ(GetGoogleToken(true), L"");
+  EXPECT_EQ(Fetches("/google.cn/translate_a/element.js"), 3u);
   GetOptions().preferred_domain = L"com";
+}
+
+// A slow or blocked token page would hold up every script load in turn.
+TEST_F(TokensTest, AFailedFetchIsNotRepeatedWithinAMinute) {
+  const std::string page = "/google.com/translate_a/element.js";
+  server_.Route(page, Response::Text(500, "blocked"));
+  server_.Route("/google.com/", Response::Text(500, "blocked"));
+  server_.Route("/yandex/", Response::Text(500, "blocked"));
+  g_now.wSecond = 10;
+  EXPECT_EQ(GetGoogleToken(false), L"");
+  EXPECT_EQ(GetYandexAppId(), L"");
+  g_now.wSecond = 59;
+  g_now.wMinute = 0;
+  EXPECT_EQ(GetGoogleToken(false), L"");
+  EXPECT_EQ(GetYandexAppId(), L"");
+  g_now.wMinute = 1;
+  g_now.wSecond = 9;
+  EXPECT_EQ(GetGoogleToken(false), L"");
+  EXPECT_EQ(Fetches(page), 1u);
+  EXPECT_EQ(Fetches("/google.com/"), 1u);
+  EXPECT_EQ(Fetches("/yandex/"), 1u);
+
+  // A minute after the failure the next load tries again.
+  g_now.wSecond = 10;
+  server_.Route(page, Response::Text(200, "_ctkk='5.6';"));
+  EXPECT_EQ(GetGoogleToken(false), L"5.6");
+  EXPECT_EQ(GetYandexAppId(), L"");
+  EXPECT_EQ(Fetches(page), 2u);
+  EXPECT_EQ(Fetches("/yandex/"), 2u);
 }
 
 TEST_F(TokensTest, YandexIdIsReversedPieceByPieceAndKeptOnFailure) {

@@ -217,7 +217,9 @@ TEST(HotKeyDialog, EndsWithOneForOkAndEightForCancel) {
     EXPECT_TRUE(g_script.found);
     EXPECT_EQ(g_script.className, L"Verbalynx_HotKeyControl");
     EXPECT_EQ(g_script.fieldText, HotKey(0x0251).ToString());
-    if (c.result == 1) EXPECT_EQ(dialog.GetValue().GetValue(), VK_F5);
+    if (c.result == 1) {
+      EXPECT_EQ(dialog.GetValue().GetValue(), VK_F5);
+    }
   }
 }
 

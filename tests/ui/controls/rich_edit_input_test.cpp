@@ -193,6 +193,13 @@ TEST(RichEditOleCallbackTest, TakesEveryOfferAsUnicodeTextAndAnswersAsAFixedObje
   EXPECT_EQ(document, nullptr);
   EXPECT_EQ(callback.GetContextMenu(0, nullptr, nullptr, nullptr), E_NOTIMPL);
   EXPECT_EQ(callback.GetClipboardData(nullptr, 0, nullptr), E_NOTIMPL);
+
+  // No storage for embedded objects: the control must not take an unset
+  // pointer for one.
+  LPSTORAGE storage = reinterpret_cast<LPSTORAGE>(&callback);
+  EXPECT_TRUE(FAILED(callback.GetNewStorage(&storage)));
+  EXPECT_EQ(storage, nullptr);
+  EXPECT_EQ(callback.GetNewStorage(nullptr), E_INVALIDARG);
 }
 
 bool RunsUnderWine() {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/window_messages.h"
+#include "platform/com/bstr.h"
 #include "services/providers/provider_endpoints.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/message_pump.h"
@@ -188,6 +191,28 @@ TEST_F(RichEditSpellingTest, AChangeDuringACheckDropsItsResultsAndChecksAgain) {
   ASSERT_TRUE(PumpUntil([&] { return !Drawn().empty(); }));
 }
 
+// Findings of a check that ran while the text changed belong to the old text:
+// the menu leaves them out even once the check has ended.
+TEST_F(RichEditSpellingTest, TheMenuOffersNoFindingsOfATextChangedDuringTheCheck) {
+  Response slow = Response::Text(200, kTwoErrors, "application/json");
+  slow.delayMs = 500;
+  server_.Route(kCheckPath, slow);
+  edit().SetText(L"helo wrld", kLanguageEnglish);
+  edit().EnableSpellChecking(true);
+  ASSERT_TRUE(PumpUntil([&] { return server_.RequestCount() == 1; }));
+  ::SetWindowTextW(editWindow(), L"helo wrld!");
+  // The check ends; its notice has not been handled yet.
+  for (int i = 0; i < 500 && edit().spellProvider()->IsChecking(); ++i) ::Sleep(10);
+  ASSERT_FALSE(edit().spellProvider()->IsChecking());
+  ASSERT_FALSE(edit().spellProvider()->results().empty());
+  Select(1, 1);
+  choice_ = 3100;
+  std::vector<MenuItem> items = OpenMenu();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(3000u, items[0].id);
+  EXPECT_EQ(L"helo wrld!", Text());
+}
+
 TEST_F(RichEditSpellingTest, TheMenuListsTheProposalsOfTheWordUnderTheCaret) {
   CheckNow(kTwoErrors);
   Select(2, 2);
@@ -229,6 +254,99 @@ TEST_F(RichEditSpellingTest, AChosenProposalReplacesTheWordAndClearsTheMarks) {
   // The findings of the old text are gone until the next check.
   EXPECT_TRUE(edit().spellProvider()->results().empty());
   ASSERT_TRUE(PumpUntil([&] { return server_.RequestCount() == 2; }));
+}
+
+void PutOnClipboard(const std::wstring& text) {
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::memcpy(::GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  ::GlobalUnlock(memory);
+  ::SetClipboardData(CF_UNICODETEXT, memory);
+  ::CloseClipboard();
+}
+
+// Findings point into the text that was checked; whatever replaces or clears
+// it drops them and asks for a new check.
+TEST_F(RichEditSpellingTest, EveryTextChangeDropsTheOldFindings) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool checksAgain;
+  } cases[] = {
+      {"set text", [&] { edit().SetText(L"good text here", kLanguageEnglish); }, true},
+      {"append", [&] { edit().AppendText(L" more", false); }, true},
+      {"clear", [&] { edit().Clear(); }, false},
+      {"drop",
+       [&] {
+         edit().SetClearOnDrop(true);
+         ::SendMessageW(editWindow(), WM_EDIT_DROP, 0, 0);
+       },
+       false},
+      {"cut all",
+       [&] {
+         choice_ = 3002;
+         OpenMenu();
+       },
+       false},
+      {"cut",
+       [&] {
+         Select(0, 5);
+         choice_ = 3001;
+         OpenMenu();
+       },
+       true},
+      {"paste",
+       [&] {
+         PutOnClipboard(L"oh ");
+         Select(0, 0);
+         choice_ = 3005;
+         OpenMenu();
+       },
+       true},
+      {"undo",
+       [&] {
+         Select(9, 9);
+         ::SendMessageW(editWindow(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"!"));
+         choice_ = 3000;
+         OpenMenu();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    CheckNow(kTwoErrors);
+    const size_t requests = server_.RequestCount();
+    c.change();
+    choice_ = 0;
+    EXPECT_TRUE(edit().spellProvider()->results().empty()) << c.what;
+    // With the old findings gone the menu offers no spelling items.
+    Select(1, 1);
+    std::vector<MenuItem> items = OpenMenu();
+    ASSERT_FALSE(items.empty()) << c.what;
+    EXPECT_EQ(3000u, items[0].id) << c.what;
+    if (c.checksAgain)
+      EXPECT_TRUE(PumpUntil([&] { return server_.RequestCount() > requests; })) << c.what;
+    edit().EnableSpellChecking(false);
+    edit().marks.clear();
+  }
+}
+
+// A change that no path of the control saw (the text object model used
+// directly) leaves the findings; a proposal then finds another word in its
+// range and is refused.
+TEST_F(RichEditSpellingTest, AProposalReplacesOnlyTheWordItWasMadeFor) {
+  CheckNow(kTwoErrors);
+  platform::ComPtr<ITextRange> range = edit().GetRange(0, 4);
+  ASSERT_TRUE(range);
+  CHARRANGE replaced = {0, 4};
+  ::SendMessageW(editWindow(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&replaced));
+  platform::Bstr good(L"good");
+  range->SetText(good.get());
+  ASSERT_EQ(L"good wrld", Text());
+  Select(1, 1);
+  choice_ = 3100;
+  OpenMenu();
+  EXPECT_EQ(L"good wrld", Text());
 }
 
 TEST_F(RichEditSpellingTest, TheTextItemsFollowTheTextAndTheSelection) {
@@ -368,6 +486,39 @@ TEST_F(RichEditCompletionTest, CtrlSpaceOffersCompletionsAndAChoiceReplacesTheWo
   edit().GetSelection(start, end);
   EXPECT_EQ(11, start);
   EXPECT_EQ(11, end);
+}
+
+TEST_F(RichEditCompletionTest, TheListHidesWhenTheEditLosesTheFocusScrollsOrIsResized) {
+  edit().SetText(L"hello wor", kLanguageEnglish);
+  auto show = [&] {
+    Select(9, 9);
+    CtrlSpace();
+    // The fetch thread ends just after the list shows; a request before
+    // that would be ignored.
+    return PumpUntil(
+        [&] { return edit().IsSuggestionsVisible() && !edit().suggestions().IsFetching(); });
+  };
+  ASSERT_TRUE(show());
+  // The focus going into the list keeps it.
+  ::SendMessageW(editWindow(), WM_KILLFOCUS,
+                 reinterpret_cast<WPARAM>(edit().suggestions().listHandle()), 0);
+  EXPECT_TRUE(edit().IsSuggestionsVisible());
+  const struct {
+    UINT msg;
+    WPARAM wparam;
+    LPARAM lparam;
+  } hiders[] = {
+      {WM_KILLFOCUS, reinterpret_cast<WPARAM>(host_.window().hwnd()), 0},
+      {WM_KILLFOCUS, 0, 0},
+      {WM_VSCROLL, SB_LINEDOWN, 0},
+      {WM_HSCROLL, SB_LINERIGHT, 0},
+      {WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 40)},
+  };
+  for (const auto& hider : hiders) {
+    ASSERT_TRUE(show()) << hider.msg;
+    ::SendMessageW(editWindow(), hider.msg, hider.wparam, hider.lparam);
+    EXPECT_FALSE(edit().IsSuggestionsVisible()) << hider.msg;
+  }
 }
 
 TEST_F(RichEditCompletionTest, NothingIsAskedAtALineStartOrAfterASpaceOrPunctuation) {

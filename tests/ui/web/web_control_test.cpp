@@ -87,6 +87,7 @@ Translation Translate(WebControl& control, const std::wstring& url) {
   return result;
 }
 
+const wchar_t kProgram[] = L"C:\\Program Files\\Verbalynx\\Verbalynx.exe";
 const wchar_t kPage[] = L"res://C:\\Program Files\\Verbalynx\\Verbalynx.exe/192";
 
 TEST(WebLinksTest, EachAddressFollowsItsRule) {
@@ -96,6 +97,12 @@ TEST(WebLinksTest, EachAddressFollowsItsRule) {
     LinkAction action;
   } cases[] = {
       {kPage, true, LinkAction::kLoad},
+      {L"res://c:\\program files\\verbalynx\\VERBALYNX.EXE/192", true, LinkAction::kLoad},
+      // Resources of any other module stay out, whatever its name.
+      {L"res://C:\\x\\Verbalynx.exe/192", true, LinkAction::kBlock},
+      {L"res://C:\\Windows\\System32\\shdoclc.dll/192", true, LinkAction::kBlock},
+      {L"res://C:\\Program Files\\Verbalynx\\Verbalynx.exe.evil/192", true, LinkAction::kBlock},
+      {L"res://Verbalynx.exe/192", true, LinkAction::kBlock},
       {L"res://C:\\x\\Verbalynx.exe/192#top", true, LinkAction::kBlock},
       {L"res://C:\\x\\Verbalynx.exe/", true, LinkAction::kBlock},
       {L"res://C:\\x\\Verbalynx.exe", true, LinkAction::kBlock},
@@ -113,7 +120,8 @@ TEST(WebLinksTest, EachAddressFollowsItsRule) {
       {L"", true, LinkAction::kBlock},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ClassifyLink(c.url, c.outside), c.action) << c.url << " outside=" << c.outside;
+    EXPECT_EQ(ClassifyLink(c.url, c.outside, kProgram), c.action)
+        << c.url << " outside=" << c.outside;
 }
 
 TEST(WebLinksTest, InternalLinksGiveTheTextAfterTheScheme) {
@@ -199,6 +207,7 @@ TEST(WebControlSiteTest, OnlyTheResourcePageLoads) {
   WebControl control;
   control.SetParentForTesting(owner.hwnd());
   control.SetUrlLauncherForTesting(&launcher);
+  control.SetProgramPathForTesting(kProgram);
 
   const Translation page = Translate(control, kPage);
   EXPECT_EQ(page.hr, S_FALSE);
