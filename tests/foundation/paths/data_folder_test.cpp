@@ -44,9 +44,10 @@ TEST(DataFolder, PlaceholderForTheDictionariesFolder) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.collapsed, CollapseDictionariesPath(c.path, dictionaries)) << c.path;
-    if (c.collapsed != c.path)
+    if (c.collapsed != c.path) {
       EXPECT_EQ(dictionaries + c.collapsed.substr(14),
                 ExpandDictionariesPath(c.collapsed, dictionaries));
+    }
   }
   EXPECT_EQ(dictionaries + L"\\a.xdxf",
             ExpandDictionariesPath(L"{DICTIONARIES}\\a.xdxf", dictionaries));

@@ -324,8 +324,9 @@ TEST_F(RichEditSpellingTest, EveryTextChangeDropsTheOldFindings) {
     std::vector<MenuItem> items = OpenMenu();
     ASSERT_FALSE(items.empty()) << c.what;
     EXPECT_EQ(3000u, items[0].id) << c.what;
-    if (c.checksAgain)
+    if (c.checksAgain) {
       EXPECT_TRUE(PumpUntil([&] { return server_.RequestCount() > requests; })) << c.what;
+    }
     edit().EnableSpellChecking(false);
     edit().marks.clear();
   }
