@@ -455,8 +455,20 @@ void ApplicationWindow::OnAddDictionary() {
 
 void ApplicationWindow::ShowBusyIndicator() { busy_.Create(); }
 
+void ApplicationWindow::ShowMainWindow(bool withFirstRunHelp) {
+  main_.Show(hwnd());
+  if (withFirstRunHelp) main_.ShowFirstRunHelp();
+}
+
+bool ApplicationWindow::IsMainWindowVisible() const {
+  return main_.IsWindow() && ::IsWindowVisible(main_.hwnd());
+}
+
 void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
   switch (which) {
+    case OwnedWindow::kMain:
+      ShowMainWindow(false);
+      break;
     case OwnedWindow::kOptions:
       options_.Show(hwnd());
       break;
@@ -470,6 +482,8 @@ void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
 
 bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
   switch (which) {
+    case OwnedWindow::kMain:
+      return main_.IsWindow();
     case OwnedWindow::kOptions:
       return options_.IsWindow();
     case OwnedWindow::kAbout:
@@ -481,6 +495,9 @@ bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
 
 void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
   switch (which) {
+    case OwnedWindow::kMain:
+      main_.Close();
+      break;
     case OwnedWindow::kOptions:
       options_.Close();
       break;
@@ -501,7 +518,18 @@ void ApplicationWindow::BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM 
 }
 
 HWND ApplicationWindow::TaskWindow(UINT msg) const {
-  return msg == WM_TASK_POPUP_SINGLE || msg == WM_TASK_POPUP_MULTI ? popup_.hwnd() : nullptr;
+  switch (msg) {
+    case WM_TASK_POPUP_SINGLE:
+    case WM_TASK_POPUP_MULTI:
+      return popup_.hwnd();
+    case WM_TASK_MAIN_SINGLE:
+    case WM_TASK_MAIN_MULTI:
+    case WM_TASK_BACK_SINGLE:
+    case WM_TASK_BACK_MULTI:
+      return main_.hwnd();
+    default:
+      return nullptr;
+  }
 }
 
 bool ApplicationWindow::PopupHasFocus() const {
@@ -841,6 +869,7 @@ void ApplicationWindow::SaveState() {
   }
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
+  main_.SaveState();
   if (options_.IsWindow()) options_.SaveState();
   if (popup_.IsWindow()) SaveWindowPlacement(popup_.hwnd(), options.popup_window_placement);
   options.Save();
