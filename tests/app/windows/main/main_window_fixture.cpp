@@ -60,6 +60,10 @@ void MainWindowTest::SetUp() {
   ASSERT_NE(richEdit, nullptr);
   Options& options = GetOptions();
   options.SetDefaults();
+  options.edit_source.clear();
+  options.edit_translation.clear();
+  options.edit_back_translation.clear();
+  options.main_window_placement = WINDOWPLACEMENT{};
   options.font_name = L"Tahoma";
   options.text_size = 10;
   options.enable_history = true;
@@ -101,12 +105,19 @@ RECT MainWindowTest::Rect(int id) const {
   return wingui::GetChildRect(::GetDlgItem(window.hwnd(), id));
 }
 
-void MainWindowTest::Type(const std::wstring& text) {
-  window.inputPane().SetText(text, kLanguageAutoDetect);
+void MainWindowTest::Type(const std::wstring& text) { TypeInto(window.inputPane(), text); }
+
+void MainWindowTest::TypeInto(controls::RichEditCtrl& pane, const std::wstring& text) {
+  HWND edit = pane.hwnd();
+  ::SetFocus(edit);
+  ::SendMessageW(edit, EM_SETSEL, 0, -1);
+  if (text.empty()) ::SendMessageW(edit, WM_CHAR, VK_BACK, 1);
+  for (wchar_t ch : text) ::SendMessageW(edit, WM_CHAR, ch, 1);
 }
 
 void MainWindowTest::Command(UINT id) {
   ::SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(id, 1), 0);
+  testing_support::PumpPending();
 }
 
 void MainWindowTest::Wait(DWORD ms) {

@@ -77,6 +77,7 @@ class MainWindowTest : public ::testing::Test {
   RECT Rect(int id) const;
   // A change of the input text as the user makes it.
   void Type(const std::wstring& text);
+  void TypeInto(controls::RichEditCtrl& pane, const std::wstring& text);
   // Sends the command as a menu or accelerator does.
   void Command(UINT id);
   // Pumps for the milliseconds.
