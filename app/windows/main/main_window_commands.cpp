@@ -423,7 +423,10 @@ void MainWindow::ShowFirstRunHelp() {
                       GetLocalizedString(IDS_MAIN_VERSION) + L" " + app::kProgramVersion + L"\n\n";
   std::wstring folder;
   std::wstring path;
-  if (GetLocaleDir(GetLanguagePack().GetFolder(), folder)) path = CombinePath(folder, L"help.txt");
+  // A pack that failed to load leaves the English folder in force.
+  std::wstring name = GetLanguagePack().GetFolder();
+  if (name.empty()) name = GetLanguageName(kLanguageEnglish);
+  if (GetLocaleDir(name, folder)) path = CombinePath(folder, L"help.txt");
   std::wstring help;
   if (!path.empty() && ReadTextFile(path, help))
     text += help;
