@@ -26,6 +26,10 @@ class SpeechInput {
 // The recognizer of the speech-input subsystem.
 std::unique_ptr<SpeechInput> CreateRecognizerSpeechInput();
 
+// A language-pack text with the text put in for its first "%s". The pack's
+// text is never used as a format, so other "%" sequences stay as they are.
+std::wstring SubstituteText(const std::wstring& pattern, const std::wstring& text);
+
 // How the user's stop reaches the recognizer; the one place that decides
 // whether it waits for a final text.
 void StopSpeechRecognizer(audio::SpeechToText& speech);

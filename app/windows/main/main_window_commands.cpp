@@ -368,7 +368,13 @@ void MainWindow::OnLinkClick(const NMLINK& link) {
 }
 
 void MainWindow::OnServicesChecked() {
-  if (StoreCheckedServices(servicesBar_, kTranslationServices) == 1) Translate(true);
+  if (StoreCheckedServices(servicesBar_, kTranslationServices) != 0) {
+    Translate(true);
+    return;
+  }
+  // A choice the registry refused (nothing checked) must not stay on show.
+  CheckActiveServices(servicesBar_, kTranslationServices);
+  ::InvalidateRect(servicesBar_.hwnd(), nullptr, FALSE);
 }
 
 void MainWindow::OnServiceClicked(const controls::ButtonInfo* button) {

@@ -12,16 +12,12 @@
 #include "services/net/http_helpers.h"
 
 namespace windows {
-namespace {
 
-// Puts the text in for the first "%s"; the text is never read as a format.
 std::wstring SubstituteText(const std::wstring& pattern, const std::wstring& text) {
   const size_t at = pattern.find(L"%s");
   if (at == std::wstring::npos) return pattern;
   return pattern.substr(0, at) + text + pattern.substr(at + 2);
 }
-
-}  // namespace
 
 LanguageId MainWindow::GetSpeechLanguageCode(std::wstring& code) const {
   LanguageId language = kLanguageAutoDetect;
