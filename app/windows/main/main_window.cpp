@@ -207,6 +207,7 @@ void MainWindow::RefreshForOptions(WPARAM code) {
       break;
     case kOptionsChangedAppearance:
       skin::ApplySkin(hwnd());
+      ColorFloatingButtons();
       break;
     default:
       break;

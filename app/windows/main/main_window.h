@@ -183,6 +183,7 @@ class MainWindow : public WindowBase<wingui::Dialog>,
   void TogglePane(int pane);
   void Relayout();
   void FitSmallButtons(bool byHand);
+  void ColorFloatingButtons();
   void OnInputSplitterMoving(int dy);
   void OnBackgroundDoubleClick(POINT client);
   void OnEditPainted(HWND pane);

@@ -13,6 +13,7 @@
 #include "services/history/history.h"
 #include "services/script/service_info.h"
 #include "ui/layout/move_window.h"
+#include "ui/theme/color_theme.h"
 
 namespace windows {
 namespace {
@@ -137,6 +138,7 @@ void MainWindow::ApplyTopPane() {
         RECT{listen.left, input.top + 2 * gap_, listen.left + width, input.top + 2 * gap_ + height};
   }
   SetRect(menu, button);
+  ColorFloatingButtons();
 }
 
 void MainWindow::ApplyMiddlePane() {
@@ -267,6 +269,15 @@ void MainWindow::SetupLayout() {
                Follow(input, kEdgeBottom, -inset_));
 }
 
+void MainWindow::ColorFloatingButtons() {
+  // Over a pane the buttons take the pane's colour; in the top strip the face's.
+  const COLORREF pane = theme::GetColorTheme()->GetEditColors(theme::kStateNormal).Back();
+  for (controls::IconButtonCtrl* button :
+       {&listenInput_, &listenOutput_, &speechButton_, &favoriteButton_})
+    button->SetBackColor(pane);
+  menuButton_.SetBackColor(GetOptions().show_top_pane ? theme::kNoColor : pane);
+}
+
 void MainWindow::FitSmallButtons(bool byHand) {
   if (!IsWindow()) return;
   const Options& options = GetOptions();
@@ -342,6 +353,9 @@ void MainWindow::SetBackTranslation(bool on, bool fromCommand) {
     SetupLayout();
     Relayout();
     splitter2_.SetPosition(options.back_translation_splitter_pos);
+    // A position kept from a larger window may leave the back pane a sliver.
+    const int backHeight = Height(wingui::GetChildRect(back_.hwnd()));
+    if (backHeight < barHeight_) splitter2_.MoveBy(backHeight - barHeight_);
     if (!options.edit_back_translation.empty()) {
       back_.SetText(options.edit_back_translation, kLanguageAutoDetect);
       options.edit_back_translation.clear();
@@ -371,9 +385,9 @@ void MainWindow::OnEditPainted(HWND pane) {
   } else if (pane == output_.hwnd()) {
     over = {listenOutput_.hwnd()};
   }
+  // The pane paints after this notice, so the buttons paint again after it.
   for (HWND button : over)
-    if (button && ::IsWindowVisible(button))
-      ::RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (button && ::IsWindowVisible(button)) ::InvalidateRect(button, nullptr, FALSE);
 }
 
 void MainWindow::PlaceLevelWindow() {

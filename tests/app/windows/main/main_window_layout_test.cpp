@@ -77,6 +77,19 @@ TEST_F(MainWindowTest, PaneSwitchesKeepTheStripsInOrder) {
     EXPECT_GT(Height(output), 0);
     EXPECT_EQ(input.left, output.left);
     EXPECT_EQ(input.right, output.right);
+    // Without the top strip the menu button floats in the input pane's corner.
+    HWND menu = ::GetDlgItem(window.hwnd(), IDC_MAIN_MENU_BUTTON);
+    const RECT button = Rect(menu);
+    EXPECT_TRUE(::IsWindowVisible(menu));
+    if (!options.show_top_pane) {
+      EXPECT_EQ(button.top, input.top + 2 * gap);
+      EXPECT_EQ(button.left, Rect(IDC_MAIN_LISTEN_INPUT).left);
+    } else {
+      EXPECT_EQ(button.top, gap);
+      EXPECT_EQ(button.right, input.right);
+    }
+    if (options.back_translation && options.show_services_pane) EXPECT_GE(Height(back), bar);
+    SaveScreenshot(window.hwnd(), L"panes_" + std::to_wstring(mask));
     window.Close();
     testing_support::PumpPending();
   }
