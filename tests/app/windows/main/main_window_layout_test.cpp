@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/settings/options.h"
+#include "foundation/window_messages.h"
 #include "platform/gui/window_util.h"
 #include "resources/resource.h"
 #include "tests/app/windows/main/main_window_fixture.h"
@@ -143,6 +144,30 @@ TEST_F(MainWindowTest, HistoryOffStartsTheLinkLineAtThePane) {
   Open();
   EXPECT_FALSE(::IsWindowVisible(window.navigationBar().hwnd()));
   EXPECT_EQ(Rect(IDC_MAIN_LINKS).left, Rect(IDC_MAIN_INPUT).left + window.gap());
+}
+
+}  // namespace
+}  // namespace main_window_tests
+
+namespace main_window_tests {
+namespace {
+
+TEST_F(MainWindowTest, DoubleClicksToggleTheStrips) {
+  Open();
+  Options& options = GetOptions();
+  const RECT input = wingui::GetChildRect(window.inputPane().hwnd());
+  ::SendMessageW(window.hwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(input.right / 2, input.top - 1));
+  EXPECT_FALSE(options.show_top_pane);
+  const RECT client = wingui::GetClientRect(window.hwnd());
+  ::SendMessageW(window.hwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, client.bottom - 1));
+  EXPECT_FALSE(options.show_services_pane);
+  // On splitter 1 the middle row goes, and the splitter does not centre itself.
+  const int position = window.inputSplitter().GetPosition();
+  EXPECT_EQ(::SendMessageW(window.hwnd(), WM_SPLITTER_DBLCLK,
+                           reinterpret_cast<WPARAM>(window.inputSplitter().hwnd()), 0),
+            1);
+  EXPECT_FALSE(options.show_middle_pane);
+  EXPECT_EQ(window.inputSplitter().GetPosition(), position);
 }
 
 }  // namespace
