@@ -155,6 +155,12 @@ bool MainWindow::OnInitDialog(HWND, LPARAM) {
 
 void MainWindow::OnCreated() { ::SetFocus(input_.hwnd()); }
 
+void MainWindow::OnShown() {
+  // A dialog shown for the first time after its creation can be left with an
+  // unpainted caption; the frame is asked for again once it is on screen.
+  ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
 void MainWindow::OnDestroy() {
   StopSpeechInput(false);
   FreeQueuedSpeechTexts();

@@ -157,6 +157,7 @@ class MainWindow : public WindowBase<wingui::Dialog>,
  protected:
   bool OnInitDialog(HWND focus, LPARAM param) override;
   void OnCreated() override;
+  void OnShown() override;
   void OnDestroy() override;
   void OnCommand(UINT code, UINT id, HWND control) override;
   LRESULT OnNotify(int id, NMHDR& header) override;
