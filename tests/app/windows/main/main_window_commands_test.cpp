@@ -171,6 +171,14 @@ TEST_F(MainWindowTest, TextCommands) {
   EXPECT_TRUE(window.outputPane().IsEmpty());
   EXPECT_TRUE(window.results().empty());
 
+  // Without a help file the line names the file looked for.
+  Command(ID_MAIN_HELP);
+  const std::wstring help = Text(window.inputPane());
+  EXPECT_EQ(help.rfind(L"Verbalynx Version ", 0), 0u) << help;
+  EXPECT_NE(help.find(L"Cannot find file: "), std::wstring::npos) << help;
+  EXPECT_NE(help.find(L"\\Locales\\"), std::wstring::npos) << help;
+  EXPECT_EQ(help.substr(help.size() - 8), L"help.txt");
+
   Command(ID_MAIN_FULL_SCREEN);
   EXPECT_TRUE(window.fullScreen());
   // Escape leaves full screen first, then closes the window.

@@ -248,3 +248,60 @@ TEST_F(MainWindowTranslationTest, StateComesBackAfterCloseAndReopen) {
 
 }  // namespace
 }  // namespace main_window_tests
+
+namespace main_window_tests {
+namespace {
+
+// The reports of a main-window task as the application window relays them:
+// the first creates the window, the request shows the captured text.
+TEST_F(MainWindowTest, RelayedMainTaskOpensTheWindowAndFillsIt) {
+  windows::tasks::TaskShowMainWindow task(application.hwnd(), windows::tasks::kTextGiven, L"hi");
+  auto relay = [&](int32_t state, TranslationRecord* record) {
+    TaskNotification notification{WM_TASK_MAIN_SINGLE, &task, state, record};
+    return windows::HandleTaskNotification(&window, window.hwnd(), application.hwnd(),
+                                           notification);
+  };
+  TranslationRecord record;
+  record.serviceId = 1;
+  record.text = L"hi";
+  record.source = kLanguageEnglish;
+  record.target = LanguageFromName(L"German");
+  ASSERT_EQ(relay(TASK_BEGIN, nullptr), 0);
+  ASSERT_FALSE(window.IsWindow());
+  ASSERT_EQ(relay(TASK_SHOW_WINDOW, nullptr), 0);
+  ASSERT_TRUE(window.IsWindow());
+  ASSERT_EQ(relay(TASK_REQUEST, &record), 0);
+  record.translation = L"hallo";
+  ASSERT_EQ(relay(TASK_RESULT, &record), 0);
+  ASSERT_EQ(relay(TASK_END, nullptr), 0);
+  std::wstring text;
+  window.inputPane().GetText(text);
+  EXPECT_EQ(text, L"hi");
+  window.outputPane().GetText(text);
+  EXPECT_EQ(text, L"hallo");
+  EXPECT_NE(GetHistory().FindByText(L"hi"), nullptr);
+
+  // The rich-edit requests of the application window read the panes.
+  LanguageId language = 0;
+  EXPECT_TRUE(
+      window.GetEditRequestText(reinterpret_cast<WPARAM>(&window.outputPane()), text, language));
+  EXPECT_EQ(text, L"hallo");
+  EXPECT_EQ(language, LanguageFromName(L"German"));
+  window.inputPane().SetSelection(0, 1);
+  EXPECT_TRUE(
+      window.GetEditRequestText(reinterpret_cast<WPARAM>(&window.inputPane()), text, language));
+  EXPECT_EQ(text, L"h");
+  EXPECT_FALSE(window.GetEditRequestText(reinterpret_cast<WPARAM>(&text), text, language));
+
+  // Closed meanwhile: the next report stops the task.
+  window.Close();
+  testing_support::PumpPending();
+  TaskNotification late{WM_TASK_MAIN_SINGLE, &task, TASK_BEGIN, nullptr};
+  windows::HandleTaskNotification(&window, window.hwnd(), application.hwnd(), late);
+  late.state = TASK_REQUEST;
+  late.data = &record;
+  EXPECT_EQ(windows::HandleTaskNotification(&window, window.hwnd(), application.hwnd(), late), 1);
+}
+
+}  // namespace
+}  // namespace main_window_tests
