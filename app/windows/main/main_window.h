@@ -166,8 +166,6 @@ class MainWindow : public WindowBase<wingui::Dialog>,
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
  private:
-  friend class MainWindowTestAccess;
-
   // Construction.
   void ComputeMetrics();
   void ReplaceStandIns();
