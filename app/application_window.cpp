@@ -8,6 +8,7 @@
 #include "app/tasks/task_steps.h"
 #include "app/tasks/text_tasks.h"
 #include "app/tasks/translation_tasks.h"
+#include "app/windows/edit_request_text.h"
 #include "app/windows/info_notice.h"
 #include "app/windows/menus/tray_menu.h"
 #include "app/windows/popup/window_popup_base.h"
@@ -409,17 +410,7 @@ bool ApplicationWindow::RunTask(tasks::Task* task) {
 }
 
 bool ApplicationWindow::GetEditRequestText(WPARAM edit, std::wstring& text, LanguageId& language) {
-  const auto* control = reinterpret_cast<const controls::RichEditCtrl*>(edit);
-  // The request was posted; the edit may have gone with its window since.
-  if (!controls::RichEditCtrl::IsLive(control)) return false;
-  control->GetSelectedText(text);
-  tasks::TrimText(text);
-  if (text.empty()) {
-    control->GetText(text);
-    tasks::TrimText(text);
-  }
-  language = control->GetLanguage();
-  return true;
+  return ReadEditRequestText(edit, text, language);
 }
 
 void ApplicationWindow::OnEditTranslate(WPARAM edit) {
@@ -480,8 +471,20 @@ void ApplicationWindow::OnAddDictionary() {
 
 void ApplicationWindow::ShowBusyIndicator() { busy_.Create(); }
 
+void ApplicationWindow::ShowMainWindow(bool withFirstRunHelp) {
+  main_.Show(hwnd());
+  if (withFirstRunHelp) main_.ShowFirstRunHelp();
+}
+
+bool ApplicationWindow::IsMainWindowVisible() const {
+  return main_.IsWindow() && ::IsWindowVisible(main_.hwnd());
+}
+
 void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
   switch (which) {
+    case OwnedWindow::kMain:
+      ShowMainWindow(false);
+      break;
     case OwnedWindow::kOptions:
       options_.Show(hwnd());
       break;
@@ -501,6 +504,8 @@ void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
 
 bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
   switch (which) {
+    case OwnedWindow::kMain:
+      return main_.IsWindow();
     case OwnedWindow::kOptions:
       return options_.IsWindow();
     case OwnedWindow::kAbout:
@@ -516,6 +521,9 @@ bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
 
 void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
   switch (which) {
+    case OwnedWindow::kMain:
+      main_.Close();
+      break;
     case OwnedWindow::kOptions:
       options_.Close();
       break;
@@ -542,7 +550,18 @@ void ApplicationWindow::BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM 
 }
 
 HWND ApplicationWindow::TaskWindow(UINT msg) const {
-  return msg == WM_TASK_POPUP_SINGLE || msg == WM_TASK_POPUP_MULTI ? popup_.hwnd() : nullptr;
+  switch (msg) {
+    case WM_TASK_POPUP_SINGLE:
+    case WM_TASK_POPUP_MULTI:
+      return popup_.hwnd();
+    case WM_TASK_MAIN_SINGLE:
+    case WM_TASK_MAIN_MULTI:
+    case WM_TASK_BACK_SINGLE:
+    case WM_TASK_BACK_MULTI:
+      return main_.hwnd();
+    default:
+      return nullptr;
+  }
 }
 
 bool ApplicationWindow::PopupHasFocus() const {
@@ -886,6 +905,7 @@ void ApplicationWindow::SaveState() {
   }
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
+  main_.SaveState();
   if (keyboard_.IsWindow()) keyboard_.SaveState();
   if (capture_.IsWindow()) options.ocr_language = capture_.ocrLanguage();
   if (options_.IsWindow()) options_.SaveState();

@@ -13,6 +13,7 @@
 #include "app/windows/about/about_window.h"
 #include "app/windows/keyboard/keyboard_window.h"
 #include "app/windows/layout_indicator/layout_indicator_window.h"
+#include "app/windows/main/main_window.h"
 #include "app/windows/options/options_window.h"
 #include "app/windows/popup/window_popup.h"
 #include "app/windows/popup/window_popup_icons.h"
@@ -115,25 +116,27 @@ class ApplicationWindow : public wingui::Window, private JobReports {
 
   // Hooks for the windows that are not built yet; each does nothing (or
   // reports no window) until its window exists.
-  virtual void ShowMainWindow(bool withFirstRunHelp) {}
-  virtual bool IsMainWindowVisible() const { return false; }
+  virtual void ShowMainWindow(bool withFirstRunHelp);
+  virtual bool IsMainWindowVisible() const;
   virtual void ShowOwnedWindow(OwnedWindow which);
   // The window, not only its object, exists.
   virtual bool IsOwnedWindowOpen(OwnedWindow which) const;
   virtual void CloseOwnedWindow(OwnedWindow which);
   virtual void SelectOptionsPage(WPARAM page);
-  virtual void ToggleSpeechInput() {}
+  virtual void ToggleSpeechInput() { main_.ToggleSpeechInput(); }
   // What the windows redo for a change of the settings.
-  virtual void RefreshWindowsForOptions(WPARAM code) {}
-  virtual void EnableServiceBars(bool enabled) {}
+  virtual void RefreshWindowsForOptions(WPARAM code) { main_.RefreshForOptions(code); }
+  virtual void EnableServiceBars(bool enabled) { main_.EnableButtonBars(enabled); }
   virtual void ShowIconsAtCursor();
-  virtual void RenderHistoryItem(WPARAM index) {}
+  virtual void RenderHistoryItem(WPARAM entry) {
+    main_.ShowHistoryItem(reinterpret_cast<HistoryEntry*>(entry));
+  }
   virtual HWND ScreenCaptureHandle() const { return capture_.hwnd(); }
   // The text of a rich-edit request: its selection, else its whole text,
   // trimmed, and the edit's language. False when there is no such edit.
   virtual bool GetEditRequestText(WPARAM edit, std::wstring& text, LanguageId& language);
   virtual std::wstring LastOcrError() const;
-  virtual TaskWindowHandler* MainWindowTaskHandler() { return nullptr; }
+  virtual TaskWindowHandler* MainWindowTaskHandler() { return &main_; }
   virtual TaskWindowHandler* PopupTaskHandler() { return &popup_; }
   virtual TaskWindowHandler* DictionaryTaskHandler() { return nullptr; }
   // The window of a task message's handler; the popup's is built in.
@@ -181,6 +184,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool IsEnabledNow() const;
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
+  MainWindow main_;
   KeyboardWindow keyboard_;
   OptionsWindow options_;
   AboutWindow about_;

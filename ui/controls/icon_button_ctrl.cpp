@@ -77,7 +77,8 @@ bool IconButtonCtrl::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRES
 
 void IconButtonCtrl::Paint(HDC dc, const RECT& client) {
   COLORREF back = backColor_ == theme::kNoColor ? ::GetSysColor(COLOR_BTNFACE) : backColor_;
-  if (pressed_)
+  // A push-like check button shows its ticked state as held down.
+  if (pressed_ || SendMsg(BM_GETCHECK) == BST_CHECKED)
     back = theme::AdjustLuminance(back, -40);
   else if (hover_)
     back = theme::AdjustLuminance(back, -20);
