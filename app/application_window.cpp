@@ -7,6 +7,7 @@
 #include "app/tasks/dictionary_task.h"
 #include "app/tasks/text_tasks.h"
 #include "app/tasks/translation_tasks.h"
+#include "app/windows/history/render_history_item_task.h"
 #include "app/windows/menus/tray_menu.h"
 #include "app/windows/popup/window_popup_base.h"
 #include "ui/window/window_placement.h"
@@ -152,6 +153,8 @@ bool ApplicationWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, L
       }
       return true;
     case WM_RENDER_HISTORY_ITEM:
+      // The entry may have gone while its task waited for the worker.
+      if (!FindRenderedHistoryEntry(wparam)) return true;
       ShowMainWindow(false);
       RenderHistoryItem(wparam);
       return true;
@@ -457,6 +460,9 @@ void ApplicationWindow::ShowBusyIndicator() { busy_.Create(); }
 
 void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
   switch (which) {
+    case OwnedWindow::kHistory:
+      history_.Show(hwnd());
+      break;
     case OwnedWindow::kOptions:
       options_.Show(hwnd());
       break;
@@ -470,6 +476,8 @@ void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
 
 bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
   switch (which) {
+    case OwnedWindow::kHistory:
+      return history_.IsWindow();
     case OwnedWindow::kOptions:
       return options_.IsWindow();
     case OwnedWindow::kAbout:
@@ -481,6 +489,9 @@ bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
 
 void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
   switch (which) {
+    case OwnedWindow::kHistory:
+      history_.Close();
+      break;
     case OwnedWindow::kOptions:
       options_.Close();
       break;
@@ -841,6 +852,7 @@ void ApplicationWindow::SaveState() {
   }
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
+  if (history_.IsWindow()) history_.SaveState();
   if (options_.IsWindow()) options_.SaveState();
   if (popup_.IsWindow()) SaveWindowPlacement(popup_.hwnd(), options.popup_window_placement);
   options.Save();

@@ -11,6 +11,7 @@
 #include "app/tray/tray_icon.h"
 #include "app/update/application_jobs.h"
 #include "app/windows/about/about_window.h"
+#include "app/windows/history/history_window.h"
 #include "app/windows/layout_indicator/layout_indicator_window.h"
 #include "app/windows/options/options_window.h"
 #include "app/windows/popup/window_popup.h"
@@ -181,6 +182,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool IsEnabledNow() const;
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
+  HistoryWindow history_;
   OptionsWindow options_;
   AboutWindow about_;
   WindowPopup popup_;

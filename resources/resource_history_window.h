@@ -1,2 +1,20 @@
 // Resource ids of the history window.
 #pragma once
+
+#define IDD_HISTORY 164
+#define IDR_HISTORY_MENU 179
+
+#define IDC_HISTORY_CLEAR 1067
+#define IDC_HISTORY_SAVE_AS 1160
+#define IDC_HISTORY_TREE 1163
+#define IDC_HISTORY_FILTER 1170
+#define IDC_HISTORY_FAVORITES 1173
+
+// The context menu of the tree.
+#define ID_HISTORY_COPY_TRANSLATION 32806
+#define ID_HISTORY_DELETE 32807
+#define ID_HISTORY_OPEN 32808
+#define ID_HISTORY_COPY_TEXT 32878
+#define ID_HISTORY_LISTEN 32921
+
+#define IDS_HISTORY_EXPORT_FAILED 1640
