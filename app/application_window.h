@@ -90,6 +90,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   const WindowPopupIcons& icon_bar() const { return icons_; }
   WindowPopup& popup() { return popup_; }
   const OptionsWindow& options_window() const { return options_; }
+  const HistoryWindow& history_window() const { return history_; }
   const LayoutIndicatorWindow& layout_indicator() const { return indicator_; }
   const ProgressWindow<kProgressPopup>& busy_indicator() const { return busy_; }
 
