@@ -8,8 +8,8 @@
 
 namespace windows {
 
-void HistoryTree::Fill(const History& history, const std::wstring& lowerFilter,
-                       bool favoritesOnly, bool expand) {
+void HistoryTree::Fill(const History& history, const std::wstring& lowerFilter, bool favoritesOnly,
+                       bool expand) {
   ::SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
   Clear();
   HTREEITEM last = nullptr;

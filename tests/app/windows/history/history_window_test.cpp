@@ -6,6 +6,7 @@
 #include "app/windows/history/history_menu.h"
 #include "app/windows/history/render_history_item_task.h"
 #include "app/windows/popup/popup_requests.h"
+#include "foundation/locale/language_pack.h"
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
 #include "platform/gui/window_util.h"
@@ -254,8 +255,33 @@ TEST_F(HistoryWindowTest, ContextMenuOffersEachKindItsOwnItems) {
   };
   EXPECT_EQ(commands(true), (std::vector<UINT>{ID_HISTORY_OPEN, ID_HISTORY_COPY_TEXT,
                                                ID_HISTORY_DELETE, ID_HISTORY_LISTEN}));
-  EXPECT_EQ(commands(false), (std::vector<UINT>{ID_HISTORY_OPEN, ID_HISTORY_COPY_TRANSLATION,
-                                                ID_HISTORY_LISTEN}));
+  EXPECT_EQ(commands(false),
+            (std::vector<UINT>{ID_HISTORY_OPEN, ID_HISTORY_COPY_TRANSLATION, ID_HISTORY_LISTEN}));
+}
+
+TEST_F(HistoryWindowTest, TakesItsTextsFromTheLanguagePack) {
+  Open();
+  ASSERT_TRUE(
+      GetLanguagePack().Parse(LR"({
+    "Strings": [[187, "Immer oben"]],
+    "Windows": [{"Id": 3, "Caption": "Verlauf", "Controls": [[1067, "Leeren"]]}],
+    "Menus": [{"Id": 3, "Items": [[10, "Zeigen"], [40, "Anhoeren"]]}]})"));
+  EXPECT_EQ(wingui::GetText(hwnd()), L"Verlauf");
+  EXPECT_EQ(wingui::GetText(Item(IDC_HISTORY_CLEAR)), L"Leeren");
+
+  HMENU system = ::GetSystemMenu(hwnd(), FALSE);
+  ::SendMessageW(hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(system), MAKELPARAM(0, 1));
+  wchar_t text[64] = {};
+  ::GetMenuStringW(system, ui::kTopmostCommand, text, 64, MF_BYCOMMAND);
+  EXPECT_STREQ(text, L"Immer oben");
+
+  windows::HistoryMenu menu;
+  ASSERT_TRUE(menu.Fill(false));
+  ::GetMenuStringW(menu.popup(), ID_HISTORY_OPEN, text, 64, MF_BYCOMMAND);
+  EXPECT_STREQ(text, L"Zeigen");
+  ::GetMenuStringW(menu.popup(), ID_HISTORY_COPY_TRANSLATION, text, 64, MF_BYCOMMAND);
+  EXPECT_STREQ(text, L"Copy translation");
+  GetLanguagePack().Clear();
 }
 
 // A posted click carries the pointer position that the tree reads back.
@@ -299,9 +325,9 @@ TEST_F(HistoryWindowTest, AClickOnTheIconTogglesTheFavouriteAndADoubleClickOpens
   ClickAt(tree, POINT{label.left + 4, (label.top + label.bottom) / 2}, WM_LBUTTONDBLCLK,
           WM_LBUTTONUP);
   ASSERT_EQ(request_.tasks.size(), 1u);
-  EXPECT_NE(dynamic_cast<windows::tasks::TaskRenderHistoryItemInMainWindow*>(
-                request_.tasks[0].get()),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<windows::tasks::TaskRenderHistoryItemInMainWindow*>(request_.tasks[0].get()),
+      nullptr);
 }
 
 TEST_F(HistoryWindowTest, KeepsFilterSwitchAndPlacementAcrossOpenings) {
