@@ -284,6 +284,43 @@ TEST_F(HistoryWindowTest, TakesItsTextsFromTheLanguagePack) {
   GetLanguagePack().Clear();
 }
 
+// Records whether a menu is up when the timer fires, and closes it.
+bool menuWasShown = false;
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (::GetGUIThreadInfo(0, &info) && (info.flags & GUI_INMENUMODE)) menuWasShown = true;
+  ::EndMenu();
+}
+
+TEST_F(HistoryWindowTest, ARightClickOverARowSelectsItAndShowsTheMenu) {
+  AddResult(L"first", 3, L"erste");
+  AddResult(L"second", 3, L"zweite");
+  Open();
+  HWND tree = window_.tree().hwnd();
+  HTREEITEM first = window_.tree().FindEntryItem(Entry(L"first"));
+  RECT label{};
+  ASSERT_TRUE(TreeView_GetItemRect(tree, first, &label, TRUE));
+  auto rightClick = [&](POINT client) {
+    menuWasShown = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 300, &CloseMenu);
+    POINT screen = client;
+    ::ClientToScreen(tree, &screen);
+    ::SendMessageW(hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree),
+                   MAKELPARAM(screen.x, screen.y));
+    ::KillTimer(nullptr, timer);
+    return menuWasShown;
+  };
+  // Below every row: nothing.
+  RECT client{};
+  ::GetClientRect(tree, &client);
+  EXPECT_FALSE(rightClick(POINT{label.left + 2, client.bottom - 4}));
+  EXPECT_EQ(window_.tree().GetSelection(), window_.tree().FindEntryItem(Entry(L"second")));
+
+  EXPECT_TRUE(rightClick(POINT{label.left + 2, (label.top + label.bottom) / 2}));
+  EXPECT_EQ(window_.tree().GetSelection(), first);
+}
+
 // A posted click carries the pointer position that the tree reads back.
 void ClickAt(HWND tree, POINT client, UINT down, UINT up) {
   POINT screen = client;
