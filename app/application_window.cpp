@@ -24,6 +24,7 @@
 #include "services/net/proxy.h"
 #include "services/providers/text_player.h"
 #include "services/script/services_factory.h"
+#include "ui/skin/skin.h"
 #include "ui/theme/color_theme.h"
 #include "ui/theme/color_theme_file.h"
 
@@ -370,6 +371,7 @@ void ApplicationWindow::OnOptionsChanged(WPARAM code) {
       break;
     case kOptionsChangedAppearance:
       if (popup_.IsWindow()) popup_.ApplyAppearance();
+      if (history_.IsWindow()) skin::ApplySkin(history_.hwnd());
       RefreshWindowsForOptions(code);
       break;
     case kOptionsChangedLayoutIndicator:

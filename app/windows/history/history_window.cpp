@@ -229,9 +229,15 @@ void HistoryWindow::OnCommand(UINT code, UINT id, HWND) {
   }
 }
 
+HistoryEntry* HistoryWindow::LiveEntry(HTREEITEM item) const {
+  HistoryEntry* entry = tree_.GetEntry(item);
+  // Rows follow every removal; a row that slipped through is not followed.
+  return entry && GetHistory().FindPosition(entry) ? entry : nullptr;
+}
+
 void HistoryWindow::OnMenuCommand(UINT id) {
   HTREEITEM item = tree_.GetSelection();
-  HistoryEntry* entry = tree_.GetEntry(item);
+  HistoryEntry* entry = LiveEntry(item);
   if (!entry) return;
   const TranslationRecord* result = tree_.GetResult(item);
   switch (id) {
@@ -256,14 +262,14 @@ void HistoryWindow::OnMenuCommand(UINT id) {
 }
 
 void HistoryWindow::Open(HTREEITEM item) {
-  const HistoryEntry* entry = tree_.GetEntry(item);
+  const HistoryEntry* entry = LiveEntry(item);
   HWND request = application_window();
   if (!entry || !IsRequestWindowIdle(request)) return;
   PostTaskTo(request, std::make_unique<tasks::TaskRenderHistoryItemInMainWindow>(request, entry));
 }
 
 void HistoryWindow::Listen(HTREEITEM item) {
-  const HistoryEntry* entry = tree_.GetEntry(item);
+  const HistoryEntry* entry = LiveEntry(item);
   if (!entry) return;
   StopReadingAloud();
   HWND request = application_window();
@@ -282,7 +288,7 @@ void HistoryWindow::Listen(HTREEITEM item) {
 }
 
 void HistoryWindow::Remove(HTREEITEM item) {
-  if (tree_.IsEntryItem(item)) GetHistory().Remove(tree_.GetEntry(item));
+  if (tree_.IsEntryItem(item)) GetHistory().Remove(LiveEntry(item));
 }
 
 void HistoryWindow::SaveAs() { SaveHistoryAs(hwnd(), ListExportPlugins(), *saveDialog_); }
@@ -308,7 +314,7 @@ bool HistoryWindow::OnTreeNotify(NMHDR& header, LRESULT& result) {
       UINT flags = 0;
       HTREEITEM item = HitTestAtCursor(flags);
       if (item && (flags & TVHT_ONITEMICON) && tree_.IsEntryItem(item))
-        GetHistory().ToggleFavorite(std::wstring(), tree_.GetEntry(item));
+        GetHistory().ToggleFavorite(std::wstring(), LiveEntry(item));
       return false;
     }
     case NM_DBLCLK: {
@@ -327,7 +333,7 @@ bool HistoryWindow::OnTreeNotify(NMHDR& header, LRESULT& result) {
 
 void HistoryWindow::OnGetInfoTip(NMTVGETINFOTIPW& tip) {
   if (!tip.pszText || tip.cchTextMax <= 0) return;
-  const HistoryEntry* entry = tree_.GetEntry(tip.hItem);
+  const HistoryEntry* entry = LiveEntry(tip.hItem);
   if (!entry) return;
   const TranslationRecord* result = tree_.GetResult(tip.hItem);
   const std::wstring text =

@@ -72,6 +72,8 @@ class HistoryWindow : public WindowBase<wingui::Dialog>,
  private:
   std::vector<std::wstring> ListExportPlugins() const;
   void AddLayoutRules();
+  // The row's entry while it is in the history, else null.
+  HistoryEntry* LiveEntry(HTREEITEM item) const;
   void OnMenuCommand(UINT id);
   void Open(HTREEITEM item);
   void Listen(HTREEITEM item);
