@@ -18,6 +18,12 @@ bool HistorySaveDialog::Ask(HWND owner, const std::wstring& filter, DWORD& fileT
   return ShowSaveFileDialog(owner, filter.c_str(), fileType, path);
 }
 
+bool HistorySaveDialog::ConfirmReplace(HWND owner, const std::wstring& path) {
+  const std::wstring text =
+      FormatLocalizedText(GetLocalizedString(IDS_HISTORY_EXPORT_REPLACE), {path});
+  return ::MessageBoxW(owner, text.c_str(), app::kProductName, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 void HistorySaveDialog::ReportFailure(HWND owner, const std::wstring& path) {
   const std::wstring text =
       FormatLocalizedText(GetLocalizedString(IDS_HISTORY_EXPORT_FAILED), {path});
@@ -43,7 +49,13 @@ bool SaveHistoryAs(HWND owner, const std::vector<std::wstring>& plugins,
 
   const std::wstring& plugin = plugins[fileType - 1];
   plugins::HistoryScript script;
-  if (script.Load(plugin)) path = AppendExportExtension(path, script.FileExtension());
+  if (script.Load(plugin)) {
+    const std::wstring chosen = path;
+    path = AppendExportExtension(chosen, script.FileExtension());
+    if (path != chosen && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !dialog.ConfirmReplace(owner, path))
+      return false;
+  }
   // The plug-in writes into a file of its own first, so a failure leaves an
   // older file under the name as it was.
   const bool written = ExportHistoryWithScript(plugin, path);

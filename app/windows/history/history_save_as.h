@@ -16,6 +16,9 @@ class HistorySaveDialog {
   // The path comes in as the proposed name; the 1-based file type goes in
   // and out. False when the user cancelled.
   virtual bool Ask(HWND owner, const std::wstring& filter, DWORD& fileType, std::wstring& path);
+  // The dialog asked about the name the user typed; a file under the name
+  // that the plug-in's extension made of it is asked about here.
+  virtual bool ConfirmReplace(HWND owner, const std::wstring& path);
   virtual void ReportFailure(HWND owner, const std::wstring& path);
 };
 

@@ -36,6 +36,10 @@ class RequestWindow : public wingui::Window {
 class ScriptedSaveDialog : public windows::HistorySaveDialog {
  public:
   bool Ask(HWND owner, const std::wstring& filter, DWORD& fileType, std::wstring& path) override;
+  bool ConfirmReplace(HWND owner, const std::wstring& path) override {
+    replaceAsked.push_back(path);
+    return replace;
+  }
   void ReportFailure(HWND owner, const std::wstring& path) override { failures.push_back(path); }
 
   bool accept = true;
@@ -46,6 +50,8 @@ class ScriptedSaveDialog : public windows::HistorySaveDialog {
   std::wstring proposedPath;
   DWORD proposedType = 0;
   int asked = 0;
+  bool replace = true;
+  std::vector<std::wstring> replaceAsked;
   std::vector<std::wstring> failures;
 };
 

@@ -4,6 +4,7 @@
 
 #include "foundation/settings/options.h"
 #include "resources/resource.h"
+#include "services/providers/history_export.h"
 #include "tests/app/windows/history/history_fixture.h"
 
 namespace history_tests {
@@ -86,6 +87,52 @@ TEST_F(HistoryWindowTest, AFailedExportIsReportedAndLeavesTheNameAlone) {
   EXPECT_EQ(dialog_.failures, (std::vector<std::wstring>{out.Child(L"gone\\file.txt")}));
   EXPECT_FALSE(Exists(out.Child(L"gone\\file.txt")));
   window_.SetSaveDialog(&dialog_);
+}
+
+TEST_F(HistoryWindowTest, AFileUnderTheExtendedNameIsReplacedOnlyWhenTheUserAgrees) {
+  const std::wstring plugin = WritePlugin(L"a.js", LinePlugin("Text", "txt"));
+  AddResult(L"one", 3, L"eins");
+  testing_support::TempFolder out;
+  const std::wstring existing = out.Child(L"saved.txt");
+  ASSERT_TRUE(testing_support::WriteFileBytes(existing, "older"));
+
+  dialog_.answerPath = out.Child(L"saved");
+  dialog_.replace = false;
+  EXPECT_FALSE(windows::SaveHistoryAs(nullptr, {plugin}, dialog_));
+  EXPECT_EQ(dialog_.replaceAsked, std::vector<std::wstring>{existing});
+  EXPECT_EQ(Read(existing), "older");
+  EXPECT_TRUE(dialog_.failures.empty());
+
+  dialog_.replace = true;
+  EXPECT_TRUE(windows::SaveHistoryAs(nullptr, {plugin}, dialog_));
+  EXPECT_NE(Read(existing), "older");
+
+  // A name the dialog itself asked about is not asked again.
+  dialog_.replaceAsked.clear();
+  dialog_.answerPath = existing;
+  EXPECT_TRUE(windows::SaveHistoryAs(nullptr, {plugin}, dialog_));
+  EXPECT_TRUE(dialog_.replaceAsked.empty());
+}
+
+TEST_F(HistoryWindowTest, TheShippedPluginsWriteTheTextsAndTranslations) {
+  std::vector<std::wstring> shipped;
+  ASSERT_TRUE(LoadHistoryExportScriptsFrom(testing_support::ProgramFolder() + L"\\Plugins\\History",
+                                           shipped));
+  if (shipped.empty()) GTEST_SKIP() << "no export plug-ins are shipped";
+  AddResult(L"house", 3, L"Haus");
+  AddResult(L"tree", 7, L"Baum");
+  testing_support::TempFolder out;
+  for (size_t i = 0; i < shipped.size(); ++i) {
+    ScriptedSaveDialog dialog;
+    dialog.answerPath = out.Child(L"export" + std::to_wstring(i));
+    dialog.answerType = static_cast<DWORD>(i + 1);
+    ASSERT_TRUE(windows::SaveHistoryAs(nullptr, shipped, dialog)) << shipped[i].c_str();
+    const std::wstring saved = GetOptions().save_history_path;
+    const std::string bytes = Read(saved);
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    for (const char* text : {"house", "Haus", "tree", "Baum"})
+      EXPECT_NE(bytes.find(text), std::string::npos) << text << " in " << saved.c_str();
+  }
 }
 
 TEST_F(HistoryWindowTest, WithoutPluginsThereIsNoSaveAs) {
