@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/capture/clipboard.h"
 #include "app/tasks/text_tasks.h"
 #include "app/windows/history/history_menu.h"
 #include "app/windows/history/render_history_item_task.h"
@@ -184,6 +185,25 @@ TEST_F(HistoryWindowTest, TooltipsOfEntriesAndResults) {
   };
   EXPECT_EQ(tip(entry), std::wstring(1023, L'e'));
   EXPECT_EQ(tip(window_.tree().GetFirstChild(entry)), L"[Third > English to German]\r\nWort");
+}
+
+TEST_F(HistoryWindowTest, CopiesTheTextOfAnEntryAndTheTranslationOfAResult) {
+  AddResult(L"bank", 3, L"Ufer");
+  Open();
+  std::wstring copied;
+  Select(window_.tree().FindEntryItem(Entry(L"bank")));
+  Command(ID_HISTORY_COPY_TEXT);
+  ASSERT_TRUE(GetClipboardText(copied, 0));
+  EXPECT_EQ(copied, L"bank");
+  // An entry has no translation of its own.
+  Command(ID_HISTORY_COPY_TRANSLATION);
+  ASSERT_TRUE(GetClipboardText(copied, 0));
+  EXPECT_EQ(copied, L"bank");
+
+  Select(FirstResultRow(L"bank"));
+  Command(ID_HISTORY_COPY_TRANSLATION);
+  ASSERT_TRUE(GetClipboardText(copied, 0));
+  EXPECT_EQ(copied, L"Ufer");
 }
 
 TEST_F(HistoryWindowTest, OpenPostsTheEntryOnlyWhenTheWorkerIsIdle) {
