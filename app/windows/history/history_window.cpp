@@ -32,6 +32,8 @@ namespace {
 constexpr int kLocaleWindow = 3;
 constexpr unsigned kAlwaysOnTopString = 187;
 constexpr int kClearFilterButtonWidth = 20;
+// Carries the entry whose icon was clicked.
+constexpr UINT kToggleFavoriteMessage = WM_APP + 1;
 
 std::wstring LowerCase(const std::wstring& text) {
   std::wstring lower;
@@ -313,8 +315,9 @@ bool HistoryWindow::OnTreeNotify(NMHDR& header, LRESULT& result) {
     case NM_CLICK: {
       UINT flags = 0;
       HTREEITEM item = HitTestAtCursor(flags);
+      // Later: with the switch on the row goes, and the tree still works on it.
       if (item && (flags & TVHT_ONITEMICON) && tree_.IsEntryItem(item))
-        GetHistory().ToggleFavorite(std::wstring(), LiveEntry(item));
+        PostMsg(kToggleFavoriteMessage, reinterpret_cast<WPARAM>(tree_.GetEntry(item)));
       return false;
     }
     case NM_DBLCLK: {
@@ -374,6 +377,13 @@ bool HistoryWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESU
   LayoutManager<HistoryWindow>::ProcessWindowMessage(hwnd(), msg, wparam, lparam, result);
   if (TopmostWindow<HistoryWindow>::ProcessWindowMessage(hwnd(), msg, wparam, lparam, result))
     return true;
+  if (msg == kToggleFavoriteMessage) {
+    auto* entry = reinterpret_cast<HistoryEntry*>(wparam);
+    // Only compared against the live entries until found there.
+    if (GetHistory().FindPosition(entry)) GetHistory().ToggleFavorite(std::wstring(), entry);
+    result = 0;
+    return true;
+  }
   if (msg == WM_EDIT_BUTTON) {
     const auto* button = reinterpret_cast<const controls::ButtonInfo*>(wparam);
     if (button && button->id == IDC_HISTORY_FILTER) {

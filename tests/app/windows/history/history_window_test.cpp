@@ -385,6 +385,15 @@ TEST_F(HistoryWindowTest, AClickOnTheIconTogglesTheFavouriteAndADoubleClickOpens
   EXPECT_NE(
       dynamic_cast<windows::tasks::TaskRenderHistoryItemInMainWindow*>(request_.tasks[0].get()),
       nullptr);
+
+  // With only favourites listed, the clicked row goes with its flag.
+  ClickAt(tree, icon, WM_LBUTTONDOWN, WM_LBUTTONUP);
+  ::CheckDlgButton(hwnd(), IDC_HISTORY_FAVORITES, BST_CHECKED);
+  Command(IDC_HISTORY_FAVORITES, BN_CLICKED);
+  ASSERT_EQ(EntryRows(), (Rows{L"star"}));
+  ClickAt(tree, icon, WM_LBUTTONDOWN, WM_LBUTTONUP);
+  EXPECT_FALSE(Entry(L"star")->favorite);
+  EXPECT_TRUE(EntryRows().empty());
 }
 
 TEST_F(HistoryWindowTest, KeepsFilterSwitchAndPlacementAcrossOpenings) {
