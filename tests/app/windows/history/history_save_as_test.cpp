@@ -132,6 +132,12 @@ TEST_F(HistoryWindowTest, TheShippedPluginsWriteTheTextsAndTranslations) {
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     for (const char* text : {"house", "Haus", "tree", "Baum"})
       EXPECT_NE(bytes.find(text), std::string::npos) << text << " in " << saved.c_str();
+    // The plain-text one, line by line.
+    if (saved.size() > 4 && saved.substr(saved.size() - 4) == L".txt") {
+      EXPECT_EQ(bytes.substr(3),
+                "house\r\n  [Third, English - German] Haus\r\n\r\n"
+                "tree\r\n  [Seventh, English - German] Baum\r\n\r\n");
+    }
   }
 }
 
