@@ -5,9 +5,11 @@
 #include "app/program_version.h"
 #include "app/startup_decisions.h"
 #include "app/tasks/dictionary_task.h"
+#include "app/tasks/task_steps.h"
 #include "app/tasks/text_tasks.h"
 #include "app/tasks/translation_tasks.h"
 #include "app/windows/history/render_history_item_task.h"
+#include "app/windows/info_notice.h"
 #include "app/windows/menus/tray_menu.h"
 #include "app/windows/popup/window_popup_base.h"
 #include "ui/window/window_placement.h"
@@ -18,12 +20,15 @@
 #include "foundation/settings/options.h"
 #include "foundation/system/process_info.h"
 #include "foundation/system/shell.h"
+#include "foundation/system/standard_error.h"
 #include "foundation/system/window_functions.h"
 #include "foundation/window_messages.h"
 #include "services/history/history.h"
 #include "services/net/proxy.h"
+#include "services/providers/ocr_space_provider.h"
 #include "services/providers/text_player.h"
 #include "services/script/services_factory.h"
+#include "ui/controls/rich_edit_ctrl.h"
 #include "ui/skin/skin.h"
 #include "ui/theme/color_theme.h"
 #include "ui/theme/color_theme_file.h"
@@ -234,11 +239,11 @@ void ApplicationWindow::OnWorkerStatus(WPARAM code, LPARAM lparam) {
 
 void ApplicationWindow::OnInitializationFailed() {
   startupFailed_ = true;
-  HWND owner = ::GetActiveWindow();
-  UINT style = MB_OK | MB_ICONINFORMATION;
-  // A box without an owner would open behind the program in front.
-  if (!owner) style |= MB_TOPMOST | MB_SETFOREGROUND;
-  ::MessageBoxW(owner, InitializationErrorText().c_str(), kProgramCaption, style);
+  const std::wstring text = InitializationErrorText();
+  // Started from a terminal, the failure shows there too: the notice may sit
+  // on a screen nobody looks at.
+  WriteToStandardError(std::wstring(kProgramCaption) + L": " + text + L"\n");
+  ShowInfoNotice(nullptr, text);
   if (IsWindow()) ::DestroyWindow(hwnd());
 }
 
@@ -339,10 +344,16 @@ void ApplicationWindow::OnOptionsChanged(WPARAM code) {
       if (popup_.IsWindow()) popup_.ApplyAppearance();
       RefreshWindowsForOptions(code);
       break;
+    case kOptionsChangedServices:
+      // A service disabled while active goes out of the active lists here, on
+      // this thread: the worker only reads them.
+      options.DeactivateDisabledServices();
+      if (popup_.IsWindow()) popup_.RefillServicesBar();
+      RefreshWindowsForOptions(code);
+      break;
     case kOptionsChangedLocale:
     case kOptionsChangedLanguages:
     case kOptionsChangedLanguageList:
-    case kOptionsChangedServices:
     case kOptionsChangedBrowser:
       RefreshWindowsForOptions(code);
       break;
@@ -400,6 +411,20 @@ void ApplicationWindow::OnTimer(UINT_PTR id) {
 
 bool ApplicationWindow::RunTask(tasks::Task* task) {
   return worker_.PostTask(std::unique_ptr<tasks::Task>(task));
+}
+
+bool ApplicationWindow::GetEditRequestText(WPARAM edit, std::wstring& text, LanguageId& language) {
+  const auto* control = reinterpret_cast<const controls::RichEditCtrl*>(edit);
+  // The request was posted; the edit may have gone with its window since.
+  if (!controls::RichEditCtrl::IsLive(control)) return false;
+  control->GetSelectedText(text);
+  tasks::TrimText(text);
+  if (text.empty()) {
+    control->GetText(text);
+    tasks::TrimText(text);
+  }
+  language = control->GetLanguage();
+  return true;
 }
 
 void ApplicationWindow::OnEditTranslate(WPARAM edit) {
@@ -471,6 +496,12 @@ void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
     case OwnedWindow::kAbout:
       about_.Show(hwnd());
       break;
+    case OwnedWindow::kKeyboard:
+      keyboard_.Show(hwnd());
+      break;
+    case OwnedWindow::kScreenCapture:
+      capture_.Show(hwnd());
+      break;
     default:
       break;
   }
@@ -484,6 +515,10 @@ bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
       return options_.IsWindow();
     case OwnedWindow::kAbout:
       return about_.IsWindow();
+    case OwnedWindow::kKeyboard:
+      return keyboard_.IsWindow();
+    case OwnedWindow::kScreenCapture:
+      return capture_.IsWindow();
     default:
       return false;
   }
@@ -499,6 +534,12 @@ void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
       break;
     case OwnedWindow::kAbout:
       about_.Close();
+      break;
+    case OwnedWindow::kKeyboard:
+      keyboard_.Close();
+      break;
+    case OwnedWindow::kScreenCapture:
+      capture_.Close();
       break;
     default:
       break;
@@ -546,11 +587,15 @@ std::wstring OcrErrorMessage(const std::wstring& error, bool hasApiKey) {
   return message;
 }
 
+std::wstring ApplicationWindow::LastOcrError() const {
+  const common::OcrProvider* provider = common::GetOcrProvider();
+  return provider ? provider->resultText() : std::wstring();
+}
+
 void ApplicationWindow::ShowOcrError() {
   const std::wstring error = LastOcrError();
   if (error.empty()) return;
-  const std::wstring message = OcrErrorMessage(error, !GetOptions().ocr_api_key.empty());
-  ::MessageBoxW(::GetActiveWindow(), message.c_str(), kProgramCaption, MB_OK | MB_ICONINFORMATION);
+  ShowInfoNotice(nullptr, OcrErrorMessage(error, !GetOptions().ocr_api_key.empty()));
 }
 
 LRESULT ApplicationWindow::RelayTaskNotification(UINT msg, WPARAM wparam) {
@@ -719,7 +764,7 @@ void ApplicationWindow::OnRawInput(HRAWINPUT input) {
 void ApplicationWindow::TrackMouseSelection(UINT buttonMessage, const MouseEvent& event) {
   if (buttonMessage == WM_LBUTTONDOWN) {
     ClosePopupForPressElsewhere();
-    selection_.Press(event, ScreenCaptureWindow(),
+    selection_.Press(event, ScreenCaptureHandle(),
                      [this](HWND window) { return IsWindowExcluded(window); });
     return;
   }
@@ -855,6 +900,8 @@ void ApplicationWindow::SaveState() {
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
   if (history_.IsWindow()) history_.SaveState();
+  if (keyboard_.IsWindow()) keyboard_.SaveState();
+  if (capture_.IsWindow()) options.ocr_language = capture_.ocrLanguage();
   if (options_.IsWindow()) options_.SaveState();
   if (popup_.IsWindow()) SaveWindowPlacement(popup_.hwnd(), options.popup_window_placement);
   options.Save();
@@ -897,6 +944,9 @@ void ApplicationWindow::OnDestroy() {
 void ApplicationWindow::OnFinalMessage(HWND hwnd) {
   // A task in progress finishes first; its sends are answered meanwhile.
   worker_.Stop();
+  // So does an import or an update check: their threads must not outlive
+  // the objects they report to.
+  jobs_.JoinThreads();
   ::PostQuitMessage(0);
 }
 

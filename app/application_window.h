@@ -12,10 +12,12 @@
 #include "app/update/application_jobs.h"
 #include "app/windows/about/about_window.h"
 #include "app/windows/history/history_window.h"
+#include "app/windows/keyboard/keyboard_window.h"
 #include "app/windows/layout_indicator/layout_indicator_window.h"
 #include "app/windows/options/options_window.h"
 #include "app/windows/popup/window_popup.h"
 #include "app/windows/popup/window_popup_icons.h"
+#include "app/windows/screen_capture/screen_capture_window.h"
 #include "app/worker/task_window_handler.h"
 #include "app/worker/worker_thread.h"
 #include "platform/gui/window.h"
@@ -128,13 +130,11 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   virtual void EnableServiceBars(bool enabled) {}
   virtual void ShowIconsAtCursor();
   virtual void RenderHistoryItem(WPARAM index) {}
-  virtual HWND ScreenCaptureWindow() const { return nullptr; }
+  virtual HWND ScreenCaptureHandle() const { return capture_.hwnd(); }
   // The text of a rich-edit request: its selection, else its whole text,
   // trimmed, and the edit's language. False when there is no such edit.
-  virtual bool GetEditRequestText(WPARAM edit, std::wstring& text, LanguageId& language) {
-    return false;
-  }
-  virtual std::wstring LastOcrError() const { return {}; }
+  virtual bool GetEditRequestText(WPARAM edit, std::wstring& text, LanguageId& language);
+  virtual std::wstring LastOcrError() const;
   virtual TaskWindowHandler* MainWindowTaskHandler() { return nullptr; }
   virtual TaskWindowHandler* PopupTaskHandler() { return &popup_; }
   virtual TaskWindowHandler* DictionaryTaskHandler() { return nullptr; }
@@ -184,12 +184,14 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
   HistoryWindow history_;
+  KeyboardWindow keyboard_;
   OptionsWindow options_;
   AboutWindow about_;
   WindowPopup popup_;
   WindowPopupIcons icons_;
   ProgressWindow<kProgressPopup> busy_;
   LayoutIndicatorWindow indicator_;
+  ScreenCaptureWindow capture_;
   WorkerThread worker_;
   ApplicationJobs jobs_{*this, nullptr};
   TrayIcon tray_;

@@ -108,6 +108,30 @@ std::wstring StylesheetPath() {
 
 }  // namespace
 
+// Opening time of a dictionary whose one headword is a megabyte of the tags
+// that keys lose; -1 when it does not open.
+double OpenWithTagHeadword(const std::wstring& folder) {
+  const std::wstring path = folder + L"\\tags.xdxf";
+  const std::wstring index_path = folder + L"\\tags.vdx";
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+      "<xdxf lang_from=\"ENG\" lang_to=\"DEU\"><full_name>Tags</full_name>\n<ar><k>";
+  for (int i = 0; i < 100000; ++i) text += i % 2 ? "</opt>" : "<opt>";
+  text += "word</k>\nmeaning</ar>\n</xdxf>\n";
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  DWORD written = 0;
+  const bool ok =
+      ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ::CloseHandle(file);
+  if (!ok) return -1;
+  dictionary::XdxfDictionary dict;
+  auto start = Clock::now();
+  if (!dict.Open(path, index_path)) return -1;
+  return Seconds(Clock::now() - start);
+}
+
 int main(int argc, char** argv) {
   const int headwords = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const std::wstring folder = TempFolder();
@@ -163,6 +187,7 @@ int main(int argc, char** argv) {
   std::printf("exact look-up (median):    %.1f us\n", exact);
   std::printf("prefix look-up, 20 (med.): %.1f us\n", prefix);
   std::printf("render one article (med.): %.1f us\n", render);
+  std::printf("open, 1 MB headword of tags: %.3f s\n", OpenWithTagHeadword(folder));
   dict.Close();
   RemoveFolder(folder);
   return 0;

@@ -56,15 +56,25 @@ void TaskCopyTranslation::Execute(TranslationRecord& record) {
   if (TranslateCaptured(record)) SetClipboardText(record.translation);
 }
 
+bool TaskReplaceSelection::SourceIsInFront() const {
+  if (!source_) return true;
+  HWND front = ::GetForegroundWindow();
+  return front && ::GetAncestor(front, GA_ROOTOWNER) == ::GetAncestor(source_, GA_ROOTOWNER);
+}
+
 void TaskReplaceSelection::Prepare(TranslationRecord& record) {
+  refused_ = !SourceIsInFront();
+  if (refused_) return;
   // Untrimmed, so that a blank the user selected after the text stays.
   CaptureSelection(record.text, false);
 }
 
 void TaskReplaceSelection::Execute(TranslationRecord& record) {
-  if (!TranslateCaptured(record)) return;
+  if (refused_ || !TranslateCaptured(record)) return;
   std::wstring translation = record.translation;
   TrimResultForShortText(translation, record.text, true);
+  // The translation took a while; the user may have gone elsewhere.
+  if (!SourceIsInFront()) return;
   ReplaceSelection(translation);
 }
 

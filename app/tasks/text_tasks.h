@@ -44,9 +44,19 @@ class TaskCopyTranslation : public Task {
 
 class TaskReplaceSelection : public Task {
  public:
-  using Task::Task;
+  // With a source window, the text is taken from and pasted into that window
+  // only: when another window is in front by then, nothing happens.
+  explicit TaskReplaceSelection(HWND target, HWND source = nullptr)
+      : Task(target), source_(source) {}
   void Prepare(TranslationRecord& record) override;
   void Execute(TranslationRecord& record) override;
+  HWND source() const { return source_; }
+
+ private:
+  bool SourceIsInFront() const;
+
+  HWND source_;
+  bool refused_ = false;
 };
 
 class TaskTranslateClipboard : public Task {

@@ -16,6 +16,9 @@ ServiceIdList TranslationOrder() {
 }  // namespace
 
 bool ReportBackTranslation(Task& task, UINT message, const TranslationRecord& result) {
+  // An error text is no translation: sending it to a service would only
+  // translate the message back.
+  if (result.IsError()) return true;
   TranslationRecord back;
   MakeBackTranslationRecord(result, back);
   TranslateRecord(back, static_cast<ServiceId>(back.serviceId));

@@ -49,11 +49,19 @@ bool ApplicationJobs::StartDictionaryImport(const std::wstring& path) {
   return false;
 }
 
+void ApplicationJobs::JoinThreads() {
+  // Their reports are sent to the window: the joins dispatch meanwhile.
+  importThread_.Join();
+  updateThread_.Join();
+}
+
 void ApplicationJobs::OnDictionaryImportStarted() {
   reports_.BroadcastToOptionsPages(WM_DICTIONARY_IMPORT_STARTED, 0, 0);
 }
 
 void ApplicationJobs::OnDictionaryImportFinished(const ServiceInfo* info) {
+  // The import thread changes no settings; its dictionary is kept from here.
+  if (info) GetOptions().AddOfflineDictionary(info->GetSource());
   reports_.BroadcastToOptionsPages(WM_DICTIONARY_IMPORT_FINISHED, reinterpret_cast<WPARAM>(info),
                                    0);
   if (info) reports_.OnDictionaryAdded();

@@ -53,6 +53,8 @@ class ApplicationJobs {
   bool IsDictionaryImportRunning() const { return importThread_.IsRunning(); }
   // WM_DICTIONARY_IMPORT_STARTED and WM_DICTIONARY_IMPORT_FINISHED.
   void OnDictionaryImportStarted();
+  // Waits for both job threads to end (at exit, before the process goes).
+  void JoinThreads();
   void OnDictionaryImportFinished(const ServiceInfo* info);
 
  private:

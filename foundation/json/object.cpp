@@ -1,16 +1,13 @@
 #include "foundation/json/object.h"
 
-#include <functional>
-
 #include "foundation/json/array.h"
+#include "foundation/json/key_hash.h"
 
 namespace json {
 namespace {
 
 // Below this many members a linear scan beats hashing.
 constexpr size_t kLinearScanLimit = 8;
-
-size_t HashKey(std::wstring_view key) { return std::hash<std::wstring_view>()(key); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 #include "foundation/json/array.h"
@@ -34,15 +35,32 @@ class Parser {
   Parser(const wchar_t* begin, const wchar_t* end) : pos_(begin), end_(end) {}
 
   std::unique_ptr<Value> ParseRoot() {
-    if (pos_ == end_) return nullptr;
+    if (pos_ == end_) return Flawed();
     std::unique_ptr<Value> root = ParseValue();
-    if (tooDeep_) return nullptr;
+    if (tooDeep_) return Flawed();
+    SkipSpace();
+    if (pos_ != end_) Flaw();
     return root;
   }
+
+  // False once anything was stepped over that strict JSON would refuse;
+  // comments are part of what this reader takes, not a flaw.
+  bool clean() const { return clean_; }
 
  private:
   // The character under the cursor; the end reads as the terminating zero.
   wchar_t Peek() const { return pos_ < end_ ? *pos_ : 0; }
+  void Flaw() { clean_ = false; }
+  std::nullptr_t Flawed() {
+    clean_ = false;
+    return nullptr;
+  }
+  // A literal known by its first letter; the rest of it only counts for
+  // telling whether the text was clean.
+  void SkipLiteral(const wchar_t* word, size_t length) {
+    if (static_cast<size_t>(end_ - pos_) < length || std::wmemcmp(pos_, word, length) != 0) Flaw();
+    Advance(length);
+  }
   bool Advance(size_t count) {
     if (static_cast<size_t>(end_ - pos_) < count) return false;
     pos_ += count;
@@ -65,6 +83,7 @@ class Parser {
         while (p + 1 < end_ && !(p[0] == L'*' && p[1] == L'/')) ++p;
         if (p + 1 >= end_) {
           pos_ = end_;  // still open at the end of the text
+          Flaw();
           return;
         }
         pos_ = p + 2;
@@ -96,16 +115,16 @@ class Parser {
       case L'{':
         return ParseObject();
       case L't':
-        Advance(4);
+        SkipLiteral(L"true", 4);
         return std::make_unique<Boolean>(true);
       case L'f':
-        Advance(5);
+        SkipLiteral(L"false", 5);
         return std::make_unique<Boolean>(false);
       case L'n':
-        Advance(4);
+        SkipLiteral(L"null", 4);
         return std::make_unique<Null>();
       default:
-        return nullptr;
+        return Flawed();
     }
   }
 
@@ -123,13 +142,13 @@ class Parser {
       const wchar_t* run = pos_;
       while (pos_ < end_ && *pos_ != L'"' && *pos_ != L'\\') ++pos_;
       out.append(run, pos_);
-      if (pos_ >= end_) return;
+      if (pos_ >= end_) return Flaw();
       if (*pos_ == L'"') {
         ++pos_;
         return;
       }
       ++pos_;  // the backslash
-      if (pos_ >= end_) return;
+      if (pos_ >= end_) return Flaw();
       const wchar_t c = *pos_++;
       switch (c) {
         case L'b':
@@ -149,11 +168,17 @@ class Parser {
           break;
         case L'u': {
           // Fewer than four characters left: the escape gives nothing.
-          if (end_ - pos_ < 4) break;
+          if (end_ - pos_ < 4) {
+            Flaw();
+            break;
+          }
           unsigned value = 0;
           for (int i = 0; i < 4; ++i) {
             const int digit = HexDigit(pos_[i]);
-            if (digit < 0) break;
+            if (digit < 0) {
+              Flaw();
+              break;
+            }
             value = value * 16 + static_cast<unsigned>(digit);
           }
           pos_ += 4;
@@ -161,6 +186,7 @@ class Parser {
           break;
         }
         default:
+          if (c != L'"' && c != L'\\' && c != L'/') Flaw();
           out.push_back(c);
           break;
       }
@@ -175,21 +201,27 @@ class Parser {
 
   static bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
+  // Digits from the cursor; a run without any is a flaw.
+  void SkipDigits() {
+    if (!IsDigit(Peek())) Flaw();
+    while (IsDigit(Peek())) ++pos_;
+  }
+
   std::unique_ptr<Value> ParseNumber() {
     const wchar_t* start = pos_;
     bool isDouble = false;
     if (Peek() == L'-') ++pos_;
-    while (IsDigit(Peek())) ++pos_;
+    SkipDigits();
     if (Peek() == L'.') {
       isDouble = true;
       ++pos_;
-      while (IsDigit(Peek())) ++pos_;
+      SkipDigits();
     }
     if (Peek() == L'e' || Peek() == L'E') {
       isDouble = true;
       ++pos_;
       if (Peek() == L'+' || Peek() == L'-') ++pos_;
-      while (IsDigit(Peek())) ++pos_;
+      SkipDigits();
     }
     if (!isDouble) {
       const wchar_t* p = start;
@@ -235,6 +267,7 @@ class Parser {
     if (Peek() == L']') {
       ++pos_;
     } else {
+      bool closed = false;
       while (pos_ < end_) {
         std::unique_ptr<Value> element = ParseValue();
         if (tooDeep_) return nullptr;
@@ -243,12 +276,14 @@ class Parser {
         const wchar_t c = Peek();
         if (c == L']') {
           ++pos_;
+          closed = true;
           break;
         }
         if (c != L',') break;
         ++pos_;
         SkipSpace();
       }
+      if (!closed) Flaw();
     }
     ParserAccess::TakeElements(*array, elements_, first);
     --depth_;
@@ -267,6 +302,7 @@ class Parser {
     if (Peek() == L'}') {
       ++pos_;
     } else {
+      bool closed = false;
       while (pos_ < end_) {
         if (*pos_ != L'"') break;
         scratch_.clear();
@@ -283,12 +319,14 @@ class Parser {
         const wchar_t c = Peek();
         if (c == L'}') {
           ++pos_;
+          closed = true;
           break;
         }
         if (c != L',') break;
         ++pos_;
         SkipSpace();
       }
+      if (!closed) Flaw();
     }
     ParserAccess::TakeMembers(*object, members_, first);
     --depth_;
@@ -299,6 +337,7 @@ class Parser {
   const wchar_t* end_;
   int depth_ = 0;
   bool tooDeep_ = false;
+  bool clean_ = true;
   std::vector<std::unique_ptr<Value>> elements_;
   std::vector<Object::Member> members_;
   // Reused for every string and key, so reading one costs no allocation of its own.
@@ -307,16 +346,28 @@ class Parser {
 
 }  // namespace
 
-std::unique_ptr<Value> Parse(const wchar_t* text, size_t length) {
+std::unique_ptr<Value> Parse(const wchar_t* text, size_t length, bool* clean) {
+  if (clean) *clean = false;
   if (text == nullptr || length == 0) return nullptr;
   // A reply too large for the address space is an unreadable reply, not a crash.
   try {
-    return Parser(text, text + length).ParseRoot();
+    Parser parser(text, text + length);
+    std::unique_ptr<Value> root = parser.ParseRoot();
+    if (clean) *clean = root && parser.clean();
+    return root;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 
+std::unique_ptr<Value> Parse(const wchar_t* text, size_t length) {
+  return Parse(text, length, nullptr);
+}
+
 std::unique_ptr<Value> Parse(const std::wstring& text) { return Parse(text.data(), text.size()); }
+
+std::unique_ptr<Value> Parse(const std::wstring& text, bool* clean) {
+  return Parse(text.data(), text.size(), clean);
+}
 
 }  // namespace json

@@ -19,5 +19,9 @@ constexpr int kMaxParseDepth = 512;
 // deeply). Whatever follows the first value is ignored.
 std::unique_ptr<Value> Parse(const wchar_t* text, size_t length);
 std::unique_ptr<Value> Parse(const std::wstring& text);
+// Also tells whether the text was clean: a value was read and nothing that
+// strict JSON refuses was stepped over (comments are allowed).
+std::unique_ptr<Value> Parse(const wchar_t* text, size_t length, bool* clean);
+std::unique_ptr<Value> Parse(const std::wstring& text, bool* clean);
 
 }  // namespace json

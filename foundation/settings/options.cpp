@@ -12,8 +12,6 @@
 
 namespace {
 
-const wchar_t kBrokenFileSuffix[] = L".bad";
-
 // The older program kept its exceptions in a file of their own beside the
 // settings.
 std::wstring LegacyExceptionsPath(const std::wstring& options_path) {
@@ -62,19 +60,18 @@ bool Options::Save() {
 
 bool Options::LoadFrom(const std::wstring& path) {
   SetDefaults();
-  keep_broken_file_ = false;
   settings::LoadContext context;
   context.legacy_exceptions_path = LegacyExceptionsPath(path);
-  if (!FileExists(path)) {
+  std::unique_ptr<json::Value> root;
+  if (broken_file_.Read(path, root) == settings::BrokenFileKeeper::ReadResult::kMissing) {
     // First run: no list of exceptions was ever written, so an older
     // program's list is taken over.
     exceptions.SetDefaults(context.legacy_exceptions_path);
     return true;
   }
-  std::unique_ptr<json::Value> root;
-  const json::Object* object = nullptr;
-  if (!ParseJsonFile(path, root) || !(object = AsObject(root.get()))) {
-    keep_broken_file_ = true;
+  const json::Object* object = AsObject(root.get());
+  if (!object) {
+    broken_file_.MarkBroken();
     exceptions.SetDefaults(context.legacy_exceptions_path);
     return false;
   }
@@ -87,15 +84,9 @@ bool Options::LoadFrom(const std::wstring& path) {
 }
 
 bool Options::SaveTo(const std::wstring& path) {
-  // A file that could not be read is kept beside rather than replaced by
-  // the defaults; when it cannot be moved away, it is not written over.
-  if (keep_broken_file_) {
-    if (!::MoveFileExW(path.c_str(), (path + kBrokenFileSuffix).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) &&
-        FileExists(path))
-      return false;
-    keep_broken_file_ = false;
-  }
+  // What the lenient reading stepped over must not vanish under the
+  // defaults; a file that cannot be kept is not written over.
+  if (!broken_file_.BeforeSave(path)) return false;
 
   settings::SaveContext context;
   const ServiceRegistry& registry = GetServiceRegistry();

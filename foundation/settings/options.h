@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/languages/language_table.h"
+#include "foundation/settings/broken_file_keeper.h"
 #include "foundation/settings/exception_list.h"
 #include "foundation/settings/hot_key.h"
 #include "foundation/settings/proxy_settings.h"
@@ -83,6 +84,9 @@ class Options {
   void DeactivateDisabledServices();
   // Forgets a service that has gone (one occurrence in each list).
   void RemoveServiceFromLists(ServiceId id);
+  // Keeps an imported dictionary's file in "OfflineDictionaries" (once, in
+  // the stored form of its path).
+  void AddOfflineDictionary(const std::wstring& path);
   // The program of the browser that "DefaultBrowserId" names among the
   // installed ones; empty (links go to the system) when there is none.
   std::wstring GetDefaultBrowserPath() const;
@@ -227,9 +231,8 @@ class Options {
 
  private:
   ServiceRegistry* registry_ = nullptr;
-  // Set when the file was there but unreadable: the next save keeps it
-  // beside before writing over it.
-  bool keep_broken_file_ = false;
+  // A file that did not read cleanly is kept beside at the next save.
+  settings::BrokenFileKeeper broken_file_;
 };
 
 Options& GetOptions();

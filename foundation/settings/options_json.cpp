@@ -1,6 +1,5 @@
 #include "foundation/settings/options_json.h"
 
-#include "foundation/json/parser.h"
 #include "foundation/json/writer.h"
 #include "foundation/text/text_file.h"
 
@@ -86,13 +85,6 @@ json::Object* GetOrAddObject(json::Object& object, const wchar_t* name) {
   member = new json::Object();
   object.Set(name, member);
   return member;
-}
-
-bool ParseJsonFile(const std::wstring& path, std::unique_ptr<json::Value>& root) {
-  std::wstring text;
-  if (!ReadTextFile(path, text)) return false;
-  root = json::Parse(text);
-  return root != nullptr;
 }
 
 bool WriteJsonFile(const std::wstring& path, const json::Value& root) {

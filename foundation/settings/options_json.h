@@ -38,7 +38,5 @@ void SetMember(json::Object& object, const wchar_t* name, ValuePtr value);
 // The member object of that name, made when missing.
 json::Object* GetOrAddObject(json::Object& object, const wchar_t* name);
 
-// The whole file parsed; false when it cannot be read or holds no value.
-bool ParseJsonFile(const std::wstring& path, std::unique_ptr<json::Value>& root);
 // Pretty-printed, UTF-8 with a byte-order mark.
 bool WriteJsonFile(const std::wstring& path, const json::Value& root);

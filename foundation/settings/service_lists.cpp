@@ -1,5 +1,8 @@
 // The settings' lists of disabled services and languages and the user's
 // order of services, combined with the registry's active lists.
+#include <algorithm>
+
+#include "foundation/paths/data_folder.h"
 #include "foundation/settings/id_list.h"
 #include "foundation/settings/options.h"
 #include "services/script/service_registry.h"
@@ -32,17 +35,24 @@ bool Options::IsLanguageDisabled(LanguageId id, int& index) const {
 
 namespace {
 
-// Makes the first usable service of a kind the only active one; 0 when none
-// could be selected.
-ServiceId SelectFirstUsableService(const Options& options, ServiceRegistry& registry, int kind) {
-  for (ServiceId id : options.ServicesOrder(kind))
-    if (!options.IsServiceDisabled(id, kind) && registry.SelectService(id, kind)) return id;
+// The first service of a kind that is registered, capable of the kind and
+// not disabled: the user's order first, then the registry's; 0 when none.
+// Nothing is changed, so any thread may ask.
+ServiceId FindFirstUsableService(const Options& options, const ServiceRegistry& registry,
+                                 int kind) {
   std::vector<const ServiceInfo*> services;
   registry.GetAllServices(services);
-  for (const ServiceInfo* service : services) {
-    ServiceId id = service->GetId();
-    if (!options.IsServiceDisabled(id, kind) && registry.SelectService(id, kind)) return id;
-  }
+  const uint32_t capability = CapabilityOfKind(kind);
+  auto usable = [&](ServiceId id) {
+    if (id == 0 || options.IsServiceDisabled(id, kind)) return false;
+    for (const ServiceInfo* service : services)
+      if (service->GetId() == id) return service->HasCapability(capability);
+    return false;
+  };
+  for (ServiceId id : options.ServicesOrder(kind))
+    if (usable(id)) return id;
+  for (const ServiceInfo* service : services)
+    if (usable(service->GetId())) return service->GetId();
   return 0;
 }
 
@@ -59,7 +69,9 @@ void Options::GetServicesOrder(ServiceIdList& out, int kind) {
   }
   for (ServiceId id : active)
     if (!IsServiceDisabled(id, kind)) out.push_back(id);
-  if (out.empty()) out.push_back(SelectFirstUsableService(*this, registry, kind));
+  // Every active service is disabled: the fallback is used without making it
+  // active here, since the worker asks too and must not change the registry.
+  if (out.empty()) out.push_back(FindFirstUsableService(*this, registry, kind));
 }
 
 void Options::DeactivateDisabledServices(int kind) {
@@ -68,6 +80,12 @@ void Options::DeactivateDisabledServices(int kind) {
   registry.GetActiveServices(active, kind);
   for (ServiceId id : active)
     if (!IsServiceDisabled(id, kind)) kept.push_back(id);
+  // An empty list would leave the disabled ones in force.
+  if (kept.empty()) {
+    const ServiceId fallback = FindFirstUsableService(*this, registry, kind);
+    if (fallback) registry.SelectService(fallback, kind);
+    return;
+  }
   registry.SetActiveServices(kept, kind);
 }
 
@@ -82,4 +100,11 @@ void Options::RemoveServiceFromLists(ServiceId id) {
     RemoveId(ServicesOrder(kind), id);
     RemoveId(ActiveServices(kind), id);
   }
+}
+
+void Options::AddOfflineDictionary(const std::wstring& path) {
+  const std::wstring stored = CollapseDictionariesPath(path);
+  if (std::find(offline_dictionaries.begin(), offline_dictionaries.end(), stored) ==
+      offline_dictionaries.end())
+    offline_dictionaries.push_back(stored);
 }

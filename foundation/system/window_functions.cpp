@@ -38,8 +38,10 @@ bool IsTopmost(HWND window) {
 }
 
 bool SetTopmost(HWND window, bool on) {
+  // Changing the z-order must not move the focus: the popup and the other
+  // windows that stay out of the way become topmost while hidden or shown.
   return ::SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                        SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED) != FALSE;
+                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED) != FALSE;
 }
 
 bool MoveToTopOfZOrder(HWND window) {

@@ -187,6 +187,14 @@ bool DictionaryIndexFile::Open(const std::wstring& path) {
   page_size_ = page_size;
   page_count_ = page_count;
   user_data_ = std::move(user_data);
+  // A header that passes its own checks can still disagree with the pages
+  // (a changed page size): the root must read back as the page it names.
+  const uint8_t* bytes = nullptr;
+  IndexPageSummary* page = nullptr;
+  if (!LoadPage(root_, bytes, page) || page->header().level >= kMaxLevels) {
+    Close();
+    return false;
+  }
   return true;
 }
 
@@ -196,10 +204,18 @@ void DictionaryIndexFile::Close() {
   root_ = 0;
   page_size_ = 0;
   page_count_ = 0;
+  corrupt_ = false;
   user_data_.clear();
 }
 
 bool DictionaryIndexFile::LoadPage(uint32_t number, const uint8_t*& bytes,
+                                   IndexPageSummary*& page) {
+  if (ReadPage(number, bytes, page)) return true;
+  corrupt_ = true;
+  return false;
+}
+
+bool DictionaryIndexFile::ReadPage(uint32_t number, const uint8_t*& bytes,
                                    IndexPageSummary*& page) {
   if (number == 0 || number > page_count_) return false;
   if (summaries_.size() != page_count_ + 1) summaries_.resize(page_count_ + 1);

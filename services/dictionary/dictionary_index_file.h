@@ -45,6 +45,9 @@ class DictionaryIndexFile {
   bool Open(const std::wstring& path);
   void Close();
   bool IsOpen() const { return file_.valid(); }
+  // Set once a search met a page that does not read back as the index
+  // wrote it; such an index should be built again.
+  bool corrupt() const { return corrupt_; }
 
   // Entries whose key equals the key (exact) or begins with it. The first
   // match is always returned, further ones while fewer than max are held.
@@ -58,6 +61,7 @@ class DictionaryIndexFile {
  private:
   // The page's bytes and summary, from memory when an earlier search kept them.
   bool LoadPage(uint32_t number, const uint8_t*& bytes, IndexPageSummary*& page);
+  bool ReadPage(uint32_t number, const uint8_t*& bytes, IndexPageSummary*& page);
   bool BuildTree(HANDLE file, uint64_t base, const std::vector<IndexEntry>& entries,
                  uint16_t& root);
 
@@ -65,6 +69,7 @@ class DictionaryIndexFile {
   uint16_t root_ = 0;
   uint32_t page_size_ = 0;
   uint32_t page_count_ = 0;
+  bool corrupt_ = false;
   std::string user_data_;
   std::vector<uint8_t> page_buffer_;
   // By page number; filled as searches visit pages.

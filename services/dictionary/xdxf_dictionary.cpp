@@ -52,6 +52,8 @@ bool XdxfDictionary::Open(const std::wstring& path, const std::wstring& index_pa
   }
   file_size_ = static_cast<uint64_t>(size.QuadPart);
 
+  path_ = path;
+  index_path_ = index_path;
   if (IndexIsCurrent(path, index_path) && index_.Open(index_path) &&
       index_.LoadHeaderStrings(header_))
     return true;
@@ -61,7 +63,15 @@ bool XdxfDictionary::Open(const std::wstring& path, const std::wstring& index_pa
     Close();
     return false;
   }
+  index_built_ = true;
   return true;
+}
+
+bool XdxfDictionary::RebuildIndex() {
+  if (index_built_ || path_.empty()) return false;
+  index_built_ = true;
+  index_.Close();
+  return BuildIndex(path_, index_path_);
 }
 
 bool XdxfDictionary::BuildIndex(const std::wstring& path, const std::wstring& index_path) {
@@ -92,18 +102,23 @@ void XdxfDictionary::Close() {
   index_.Close();
   header_ = DictionaryHeaderStrings();
   icon_path_.clear();
+  path_.clear();
+  index_path_.clear();
+  index_built_ = false;
 }
 
 bool XdxfDictionary::ReadArticle(uint32_t offset, uint32_t length, std::wstring& article) {
   article.clear();
-  if (static_cast<uint64_t>(offset) + length > file_size_) return false;
+  // Every article begins with its "<ar" tag; anything else means an index
+  // that does not belong to this file.
+  if (static_cast<uint64_t>(offset) + length > file_size_ || length < 3) return false;
   std::string bytes(length, '\0');
   LARGE_INTEGER at;
   at.QuadPart = offset;
   DWORD read = 0;
   if (!::SetFilePointerEx(file_.get(), at, nullptr, FILE_BEGIN)) return false;
-  if (length > 0 &&
-      (!::ReadFile(file_.get(), bytes.data(), length, &read, nullptr) || read != length))
+  if (!::ReadFile(file_.get(), bytes.data(), length, &read, nullptr) || read != length ||
+      bytes.compare(0, 3, "<ar") != 0)
     return false;
   return Utf8ToWide(bytes, article);
 }
@@ -115,13 +130,17 @@ bool XdxfDictionary::Lookup(const std::wstring& word, size_t max_results, bool e
   std::wstring key;
   LowerCaseKey(word, key);
   std::vector<IndexSearchResult> hits;
-  if (!index_.Search(key, max_results, exact, hits)) return false;
+  const bool found = index_.Search(key, max_results, exact, hits);
+  if (!found && !index_.corrupt()) return false;
+  const size_t hit_count = hits.size();
   for (IndexSearchResult& hit : hits) {
     DictionaryResult result;
     if (!ReadArticle(hit.value1, hit.value2, result.article)) continue;
     result.headword = std::move(hit.key);
     results.push_back(std::move(result));
   }
+  if ((index_.corrupt() || results.size() < hit_count) && RebuildIndex())
+    return Lookup(word, max_results, exact, results);
   return !results.empty();
 }
 

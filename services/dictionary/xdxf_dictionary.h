@@ -33,11 +33,17 @@ class XdxfDictionary : public Dictionary {
 
  private:
   bool BuildIndex(const std::wstring& path, const std::wstring& index_path);
+  // Once per opening: an index that a look-up found corrupt, or out of step
+  // with the dictionary, is built again from the dictionary.
+  bool RebuildIndex();
   bool ReadArticle(uint32_t offset, uint32_t length, std::wstring& article);
 
   platform::FileHandle file_;
   uint64_t file_size_ = 0;
   DictionaryIndexFile index_;
+  std::wstring path_;
+  std::wstring index_path_;
+  bool index_built_ = false;
 };
 
 }  // namespace dictionary

@@ -27,10 +27,8 @@ void ReplaceAll(std::wstring& text, std::wstring_view what, wchar_t with) {
   text.swap(out);
 }
 
-void EraseAll(std::wstring& text, std::wstring_view what) {
-  for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at))
-    text.erase(at, what.size());
-}
+constexpr std::wstring_view kKeyTags[] = {L"<opt>",  L"</opt>", L"<sup>",
+                                          L"</sup>", L"<sub>",  L"</sub>"};
 
 bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
@@ -78,8 +76,23 @@ void DecodeXdxfEntities(std::wstring& text) {
 
 void RemoveKeyTags(std::wstring& text) {
   if (text.find(L'<') == std::wstring::npos) return;
-  for (std::wstring_view tag : {L"<opt>", L"</opt>", L"<sup>", L"</sup>", L"<sub>", L"</sub>"})
-    EraseAll(text, tag);
+  // One pass, in place: a tag is dropped as soon as its ">" is copied, so a
+  // tag that closes up once an inner one is gone goes too, and the time is
+  // linear in the length whatever the key holds.
+  size_t out = 0;
+  for (size_t in = 0; in < text.size(); ++in) {
+    const wchar_t c = text[in];
+    text[out++] = c;
+    if (c != L'>') continue;
+    const std::wstring_view written(text.data(), out);
+    for (std::wstring_view tag : kKeyTags) {
+      if (written.size() >= tag.size() && written.substr(out - tag.size()) == tag) {
+        out -= tag.size();
+        break;
+      }
+    }
+  }
+  text.resize(out);
 }
 
 void MakeHeadwordKey(std::string_view utf8, std::wstring& key, std::wstring& scratch) {

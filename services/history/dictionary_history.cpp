@@ -4,11 +4,9 @@
 #include <memory>
 
 #include "foundation/json/array.h"
-#include "foundation/json/parser.h"
 #include "foundation/json/writer.h"
 #include "foundation/paths/data_folder.h"
 #include "foundation/text/text_file.h"
-#include "services/history/missing_file.h"
 
 void DictionaryHistory::Add(const std::wstring& text) {
   if (text.empty() || text.size() > kMaxDictionaryHistoryTextLength) return;
@@ -62,12 +60,13 @@ bool DictionaryHistory::Load() {
 }
 
 bool DictionaryHistory::LoadFrom(const std::wstring& path) {
-  if (IsMissingFile(path)) return true;
-  std::wstring text;
-  if (!ReadTextFile(path, text)) return false;
-  std::unique_ptr<json::Value> root = json::Parse(text);
+  std::unique_ptr<json::Value> root;
+  if (brokenFile_.Read(path, root) == settings::BrokenFileKeeper::ReadResult::kMissing) return true;
   const json::Array* words = nullptr;
-  if (!root || !root->GetArray(&words)) return false;
+  if (!root || !root->GetArray(&words)) {
+    brokenFile_.MarkBroken();
+    return false;
+  }
   entries_.clear();
   for (const auto& element : words->elements()) {
     std::wstring word;
@@ -89,5 +88,5 @@ bool DictionaryHistory::SaveTo(const std::wstring& path) const {
   for (const std::wstring& word : entries_) root.Push(new json::String(word));
   std::wstring text;
   json::WriteCompact(&root, text);
-  return WriteTextFile(path, text);
+  return brokenFile_.BeforeSave(path) && WriteTextFile(path, text);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/settings/broken_file_keeper.h"
+
 constexpr size_t kMaxDictionaryHistoryEntries = 100;
 constexpr size_t kMaxDictionaryHistoryTextLength = 1024;
 
@@ -37,4 +39,6 @@ class DictionaryHistory {
   std::vector<std::wstring> entries_;
   // An index into the entries; their count when after the newest.
   size_t cursor_ = 0;
+  // A file that did not read cleanly is kept beside at the next save.
+  mutable settings::BrokenFileKeeper brokenFile_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/base/history_observer.h"
+#include "foundation/settings/broken_file_keeper.h"
 #include "services/script/translation_record.h"
 
 // Texts longer than this are neither recorded nor looked up.
@@ -116,6 +117,8 @@ class History {
   HistoryNode* current_ = nullptr;
   size_t count_ = 0;
   size_t capacity_ = kDefaultHistoryCapacity;
+  // A file that did not read cleanly is kept beside at the next save.
+  mutable settings::BrokenFileKeeper brokenFile_;
 };
 
 History& GetHistory();

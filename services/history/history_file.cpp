@@ -6,13 +6,11 @@
 #include <memory>
 
 #include "foundation/json/array.h"
-#include "foundation/json/parser.h"
 #include "foundation/json/writer.h"
 #include "foundation/paths/data_folder.h"
 #include "foundation/text/text_file.h"
 #include "services/history/history.h"
 #include "services/history/history_node.h"
-#include "services/history/missing_file.h"
 
 namespace {
 
@@ -39,12 +37,13 @@ bool History::Load() {
 }
 
 bool History::LoadFrom(const std::wstring& path) {
-  if (IsMissingFile(path)) return true;
-  std::wstring text;
-  if (!ReadTextFile(path, text)) return false;
-  std::unique_ptr<json::Value> root = json::Parse(text);
+  std::unique_ptr<json::Value> root;
+  if (brokenFile_.Read(path, root) == settings::BrokenFileKeeper::ReadResult::kMissing) return true;
   const json::Array* entries = nullptr;
-  if (!root || !root->GetArray(&entries)) return false;
+  if (!root || !root->GetArray(&entries)) {
+    brokenFile_.MarkBroken();
+    return false;
+  }
 
   // A file from a run with a larger capacity gives up its oldest entries, as
   // adding would have; the newest are what the user is most likely to want.
@@ -56,8 +55,10 @@ bool History::LoadFrom(const std::wstring& path) {
     if (!entries->GetAt(i)->GetArray(&fields)) continue;
     std::wstring entryText;
     if (!fields->GetString(0, &entryText)) {
-      // One damaged entry must not cost the ones after it at the next save.
+      // One damaged entry must not cost the ones after it; the next save
+      // keeps the file beside, so it is not lost either.
       clean = false;
+      brokenFile_.MarkBroken();
       continue;
     }
     auto node = std::make_unique<HistoryNode>(entryText);
@@ -107,5 +108,5 @@ bool History::SaveTo(const std::wstring& path) const {
   }
   std::wstring text;
   json::WriteCompact(&root, text);
-  return WriteTextFile(path, text);
+  return brokenFile_.BeforeSave(path) && WriteTextFile(path, text);
 }

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/codec/compression.h"
 #include "foundation/text/encoding.h"
@@ -20,6 +21,16 @@ constexpr DWORD kCloseWaitMs = 10000;
 // arrives, so a false length cannot make us allocate for it.
 constexpr size_t kMaxReserveFromLength = 4u * 1024 * 1024;
 
+std::atomic<long> stallSecondsForTesting{0};
+
+bool IsStatusLine(const char* data, size_t size) {
+  return size >= 5 && std::memcmp(data, "HTTP/", 5) == 0;
+}
+
+bool IsBlankLine(const char* data, size_t size) {
+  return (size == 2 && data[0] == '\r' && data[1] == '\n') || (size == 1 && data[0] == '\n');
+}
+
 std::wstring TrimWhiteSpace(const std::wstring& text) {
   const wchar_t* blanks = L" \t\r\n";
   size_t begin = text.find_first_not_of(blanks);
@@ -29,6 +40,8 @@ std::wstring TrimWhiteSpace(const std::wstring& text) {
 }
 
 }  // namespace
+
+void SetStallLimitForTesting(long seconds) { stallSecondsForTesting = seconds; }
 
 CurlHandle::CurlHandle() : responseHeaders_(17) {}
 
@@ -64,8 +77,7 @@ void CurlHandle::Close() {
     curl_slist_free_all(headerList_);
     headerList_ = nullptr;
   }
-  body_.Clear();
-  responseHeaders_.clear();
+  ResetResponse();
   platform::ScopedLock lock(uploadLock_);
   uploadQueue_.clear();
   resumeWanted_ = false;
@@ -135,14 +147,20 @@ void CurlHandle::SetOptions() {
     curl_easy_setopt(easy_, CURLOPT_PROXY_CAINFO, caFile_.c_str());
   }
   curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+  if (params_.timeout == 0) {
+    // Nothing else would ever end a transfer with a peer that stalls.
+    const long testing = stallSecondsForTesting;
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, testing > 0 ? testing : kStallSeconds);
+  }
   urlUtf8_ = ToUtf8(params_.url);
   curl_easy_setopt(easy_, CURLOPT_URL, urlUtf8_.c_str());
   ApplyProxySettings(easy_, params_.url);
 
-  body_.Clear();
+  ResetResponse();
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlHandle::OnBody);
   curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  responseHeaders_.clear();
   curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlHandle::OnHeader);
   curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
 
@@ -176,7 +194,7 @@ bool CurlHandle::Perform(const HttpRequestParams& params) {
   // Open closed any earlier transfer and so marked it aborted; this one must
   // not stop itself for that.
   aborted_ = false;
-  if (!params_.delegate) return RunTransfer() == CURLE_OK;
+  if (!params_.delegate) return FinishTransfer(RunTransfer());
 
   doneEvent_.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
   if (!doneEvent_) return false;
@@ -185,6 +203,21 @@ bool CurlHandle::Perform(const HttpRequestParams& params) {
     doneEvent_.reset();
     return false;
   }
+  return true;
+}
+
+bool CurlHandle::FinishTransfer(int result) {
+  // A peer that closes in the middle of the headers leaves libcurl content
+  // with what it got.
+  if (result != CURLE_OK || !headersComplete_) return false;
+  bool encoded = false;
+  if (!DecodeBody(decoded_, encoded)) {
+    decoded_.clear();
+    bodyState_ = BodyState::kUndecodable;
+    return false;
+  }
+  bodyState_ = BodyState::kDecoded;
+  if (encoded) body_.Clear();
   return true;
 }
 
@@ -297,10 +330,46 @@ size_t CurlHandle::OnBody(char* data, size_t size, size_t count, void* param) {
 size_t CurlHandle::OnHeader(char* data, size_t size, size_t count, void* param) {
   CurlHandle* self = static_cast<CurlHandle*>(param);
   if (!self || self->aborted_) return 0;
-  size_t n = size * count;
+  const size_t n = size * count;
+  // Nothing may unwind through libcurl; running out of memory fails the
+  // transfer instead.
+  try {
+    return self->AddHeaderLine(data, n) ? n : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+void CurlHandle::ResetResponse() {
+  body_.Clear();
+  responseHeaders_.clear();
+  responseHeaderBytes_ = 0;
+  transferHeaderBytes_ = 0;
+  headersComplete_ = false;
+  bodyState_ = BodyState::kAsReceived;
+  ByteArray().swap(decoded_);
+}
+
+bool CurlHandle::AddHeaderLine(const char* data, size_t n) {
+  transferHeaderBytes_ += n;
+  if (transferHeaderBytes_ > kMaxTransferHeaderBytes) return false;
+  if (IsStatusLine(data, n)) {
+    // Each response of a redirect chain, and each interim answer, starts
+    // afresh: only the last one is the response.
+    body_.Clear();
+    responseHeaders_.clear();
+    responseHeaderBytes_ = 0;
+    headersComplete_ = false;
+    return true;
+  }
+  if (IsBlankLine(data, n)) {
+    headersComplete_ = true;
+    return true;
+  }
+  responseHeaderBytes_ += n;
+  if (responseHeaderBytes_ > kMaxResponseHeaderBytes) return false;
   std::wstring line;
-  if (!Utf8ToWide(data, n, line)) return n;
-  if (line == L"\r\n") return n;
+  if (!Utf8ToWide(data, n, line)) return true;
   size_t at = 0;
   while (at < line.size()) {
     size_t end = line.find_first_of(L"\r\n", at);
@@ -311,15 +380,15 @@ size_t CurlHandle::OnHeader(char* data, size_t size, size_t count, void* param) 
     if (colon == std::wstring::npos) continue;
     std::wstring name = piece.substr(0, colon);
     std::wstring value = TrimWhiteSpace(piece.substr(colon + 1));
-    if (name == L"Content-Length" && !self->params_.headOnly) {
-      // Each response of a redirect chain brings its own body.
+    // A trailer after a chunked body must not empty it.
+    if (name == L"Content-Length" && !params_.headOnly && !headersComplete_) {
       unsigned long long length = wcstoull(value.c_str(), nullptr, 10);
-      if (length > kMaxResponseBodySize) return 0;
-      self->body_.Reserve(std::min<size_t>(static_cast<size_t>(length), kMaxReserveFromLength));
+      if (length > kMaxResponseBodySize) return false;
+      body_.Reserve(std::min<size_t>(static_cast<size_t>(length), kMaxReserveFromLength));
     }
-    self->responseHeaders_[name].push_back(value);
+    responseHeaders_[name].push_back(value);
   }
-  return n;
+  return true;
 }
 
 int CurlHandle::OnProgress(void* param, int64_t downloadTotal, int64_t downloaded,
@@ -328,11 +397,15 @@ int CurlHandle::OnProgress(void* param, int64_t downloadTotal, int64_t downloade
   if (!self) return 0;
   if (self->aborted_) return 1;
   if (!self->params_.delegate) return 0;
-  if (downloaded > 0)
-    self->params_.delegate->OnDownloadProgress(self, downloaded,
-                                               downloadTotal ? downloadTotal : -1);
-  else if (uploaded > 0)
-    self->params_.delegate->OnUploadProgress(self, uploaded, uploadTotal ? uploadTotal : -1);
+  try {
+    if (downloaded > 0)
+      self->params_.delegate->OnDownloadProgress(self, downloaded,
+                                                 downloadTotal ? downloadTotal : -1);
+    else if (uploaded > 0)
+      self->params_.delegate->OnUploadProgress(self, uploaded, uploadTotal ? uploadTotal : -1);
+  } catch (...) {
+    return 1;
+  }
   return 0;
 }
 
@@ -342,10 +415,11 @@ uint32_t CurlHandle::GetResponseCode() const {
   return static_cast<uint32_t>(code);
 }
 
-void CurlHandle::GetResponseBody(ByteArray& bytes) const {
-  bytes.assign(body_.data(), body_.data() + body_.size());
+bool CurlHandle::DecodeBody(ByteArray& decoded, bool& encoded) const {
+  decoded.clear();
+  encoded = false;
   auto found = responseHeaders_.find(L"Content-Encoding");
-  if (found == responseHeaders_.end() || found->second.empty()) return;
+  if (found == responseHeaders_.end() || found->second.empty()) return true;
   const std::wstring& encoding = found->second.front();
   CompressionFormat format;
   if (encoding == L"deflate")
@@ -354,9 +428,36 @@ void CurlHandle::GetResponseBody(ByteArray& bytes) const {
            encoding == L"x-compress")
     format = kCompressionAuto;
   else
-    return;
-  ByteArray decoded;
-  if (ZlibDecompress(body_.data(), body_.size(), decoded, format)) bytes.swap(decoded);
+    return true;
+  encoded = true;
+  // A cut or corrupt stream, or one past the decompression limit, is no
+  // answer; what was decoded of it must not pass for one.
+  return ZlibDecompress(body_.data(), body_.size(), decoded, format);
+}
+
+bool CurlHandle::GetResponseBody(ByteArray& bytes) const {
+  bytes.clear();
+  switch (bodyState_) {
+    case BodyState::kUndecodable:
+      return false;
+    case BodyState::kDecoded:
+      if (!decoded_.empty()) {
+        bytes = decoded_;
+        return true;
+      }
+      break;
+    case BodyState::kAsReceived: {
+      bool encoded = false;
+      if (!DecodeBody(bytes, encoded)) {
+        bytes.clear();
+        return false;
+      }
+      if (encoded) return true;
+      break;
+    }
+  }
+  bytes.assign(body_.data(), body_.data() + body_.size());
+  return true;
 }
 
 bool CurlHandle::GetResponseHeader(const std::wstring& name,

@@ -240,7 +240,11 @@ int Script::ResolveLanguages(TranslationRecord& record, bool alwaysDetect) {
       record.source = kLanguageAutoDetect;
     } else {
       LanguageId detected = kLanguageUnknown;
-      if (DetectLanguage(record.text, detected) != kServiceOk) return kServiceDetectionFailed;
+      const int detection = DetectLanguage(record.text, detected);
+      // A service that could not be reached is the cause the user must hear
+      // of, not an undetectable text.
+      if (detection == kServiceNoNetwork || detection == kServiceRequestFailed) return detection;
+      if (detection != kServiceOk) return kServiceDetectionFailed;
       record.source = detected;
     }
   }

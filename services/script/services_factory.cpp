@@ -176,16 +176,10 @@ const ServiceInfo* ServicesFactory::RegisterOfflineDictionary(const std::wstring
                                             full_path, icon);
   dictionary.Close();
 
-  const ServiceInfo* record = nullptr;
-  {
-    platform::ExclusiveLock hold(lock_);
-    record = InsertLocked(std::move(info));
-  }
-  std::vector<std::wstring>& stored = GetOptions().offline_dictionaries;
-  const std::wstring collapsed = CollapseDictionariesPath(path);
-  if (std::find(stored.begin(), stored.end(), collapsed) == stored.end())
-    stored.push_back(collapsed);
-  return record;
+  // The settings are the UI thread's: an import thread that registers a
+  // dictionary leaves storing its path to the caller there.
+  platform::ExclusiveLock hold(lock_);
+  return InsertLocked(std::move(info));
 }
 
 bool ServicesFactory::RemoveOfflineDictionary(const ServiceInfo* info) {

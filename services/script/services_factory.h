@@ -34,6 +34,9 @@ class ServicesFactory : public ServiceRegistry {
   bool ScanServiceScripts();
   bool RegisterScriptService(const std::wstring& folder, const std::wstring& script);
   void LoadOfflineDictionaries();
+  // Registers the dictionary of the file (the record when one is registered
+  // already); the settings' list of dictionaries is left to the caller
+  // (Options::AddOfflineDictionary, on the UI thread).
   const ServiceInfo* RegisterOfflineDictionary(const std::wstring& path);
   bool RemoveOfflineDictionary(const ServiceInfo* info);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/application_window.h"
+#include "foundation/settings/options.h"
 #include "tests/app/fake_first_instance.h"
 #include "tests/app/program_copy.h"
 #include "tests/support/test_paths.h"
@@ -19,12 +20,18 @@ constexpr DWORD kStartLimitMs = 60000;
 
 class Process {
  public:
-  Process(const app_tests::ProgramCopy& program, const std::wstring& arguments) {
+  // With a standard-error handle (inheritable), the program writes there.
+  Process(const app_tests::ProgramCopy& program, const std::wstring& arguments,
+          HANDLE standardError = nullptr) {
     const std::wstring exe = program.exe();
     std::wstring command = L"\"" + exe + L"\" " + arguments;
     STARTUPINFOW startup = {sizeof(startup)};
-    if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                         &startup, &info_)) {
+    if (standardError) {
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdError = standardError;
+    }
+    if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, standardError != nullptr, 0,
+                         nullptr, nullptr, &startup, &info_)) {
       ::CloseHandle(info_.hThread);
       info_.hThread = nullptr;
     }
@@ -66,7 +73,9 @@ class Process {
     return WaitForWindow(windows::kApplicationWindowClass, nullptr);
   }
   // A message box of the process with the caption, or null after the limit.
-  HWND WaitForMessageBox(const wchar_t* caption) { return WaitForWindow(L"#32770", caption); }
+  HWND WaitForMessageBox(const wchar_t* caption, DWORD limitMs = kStartLimitMs) {
+    return WaitForWindow(L"#32770", caption, limitMs);
+  }
 
  private:
   struct Search {
@@ -91,9 +100,10 @@ class Process {
     s->found = hwnd;
     return FALSE;
   }
-  HWND WaitForWindow(const wchar_t* className, const wchar_t* caption) {
+  HWND WaitForWindow(const wchar_t* className, const wchar_t* caption,
+                     DWORD limitMs = kStartLimitMs) {
     DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < kStartLimitMs && running()) {
+    while (::GetTickCount() - start < limitMs && running()) {
       Search search = {info_.dwProcessId, className, caption, nullptr};
       ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
       if (search.found) return search.found;
@@ -109,24 +119,39 @@ bool Exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Whether a child of the window shows a text that begins so (the message of
-// a box; its control id differs between systems).
-struct TextSearch {
-  std::wstring prefix;
-  bool found = false;
+// A pipe for a started program's standard error: the program gets the write
+// end, the test reads what it wrote once it has ended.
+class StandardErrorPipe {
+ public:
+  StandardErrorPipe() {
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    if (::CreatePipe(&read_, &write_, &inherit, 1 << 16))
+      ::SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+  }
+  ~StandardErrorPipe() {
+    CloseWriteEnd();
+    if (read_) ::CloseHandle(read_);
+  }
+  HANDLE WriteEnd() const { return write_; }
+  // After the start: only the program holds the write end, so reading ends
+  // when the program does.
+  void CloseWriteEnd() {
+    if (write_) ::CloseHandle(write_);
+    write_ = nullptr;
+  }
+  std::string ReadAll() {
+    std::string written;
+    char buffer[512];
+    DWORD got = 0;
+    while (read_ && ::ReadFile(read_, buffer, sizeof(buffer), &got, nullptr) && got)
+      written.append(buffer, got);
+    return written;
+  }
+
+ private:
+  HANDLE read_ = nullptr;
+  HANDLE write_ = nullptr;
 };
-BOOL CALLBACK MatchChildText(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<TextSearch*>(param);
-  wchar_t text[512] = {};
-  ::GetWindowTextW(hwnd, text, 512);
-  if (std::wstring(text).rfind(search->prefix, 0) == 0) search->found = true;
-  return !search->found;
-}
-bool HasTextStartingWith(HWND window, const std::wstring& prefix) {
-  TextSearch search{prefix};
-  ::EnumChildWindows(window, MatchChildText, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 // Every start runs from a copy whose services load.
 class ProcessTest : public ::testing::Test {
@@ -195,19 +220,61 @@ TEST_F(ProcessTest, AllowMultipleInstancesRunsTwo) {
   EXPECT_EQ(first.WaitForExit(), 0);
 }
 
-TEST(ProcessStartTest, ServicesThatFailToLoadEndTheProgramAfterAMessage) {
+TEST(ProcessStartTest, ServicesThatFailToLoadEndTheProgramAfterANotice) {
   app_tests::ProgramCopy program(L"");
   ASSERT_TRUE(program.ok());
-  Process process(program, L"");
+  StandardErrorPipe standardError;
+  Process process(program, L"", standardError.WriteEnd());
+  standardError.CloseWriteEnd();
   ASSERT_TRUE(process.started());
-  HWND box = process.WaitForMessageBox(windows::kProgramCaption);
-  ASSERT_NE(box, nullptr);
+  HWND notice = process.WaitForMessageBox(windows::kProgramCaption);
+  ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(process.running());
-  EXPECT_TRUE(HasTextStartingWith(
-      box, L"Verbalynx initialization error. The program will be closed.\n\nhttp"));
-  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ::PostMessageW(notice, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(process.WaitForExit(), 0);
   EXPECT_FALSE(Exists(program.OptionsFile()));
+
+  // The terminal that started it hears of the failure as well.
+  const std::string written = standardError.ReadAll();
+  EXPECT_EQ(
+      written.rfind(
+          "Verbalynx: Verbalynx initialization error. The program will be closed.\n\nhttp", 0),
+      0u)
+      << written;
+}
+
+// The folder as it ships: its services load, so the program goes on to the
+// tray instead of the initialization error. Once loaded it saves the lists
+// the registry put in force, which is how the test sees that start-up ended.
+TEST(ProcessStartTest, ShippedServicesLoadAndTheProgramRunsOn) {
+  app_tests::ProgramCopy program{app_tests::ProgramCopy::ShippedServices{}};
+  ASSERT_TRUE(program.ok());
+  StandardErrorPipe standardError;
+  Process process(program, L"", standardError.WriteEnd());
+  standardError.CloseWriteEnd();
+  ASSERT_TRUE(process.started());
+  HWND window = process.WaitForApplicationWindow();
+  ASSERT_NE(window, nullptr);
+
+  bool loaded = false;
+  DWORD start = ::GetTickCount();
+  while (!loaded && process.running() && ::GetTickCount() - start < kStartLimitMs) {
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, kStartLimitMs,
+                                      &answer));
+    Options saved;
+    loaded = saved.LoadFrom(program.OptionsFile()) && saved.active_services == ServiceIdList{1} &&
+             saved.active_dictionary_services == ServiceIdList{3};
+    if (!loaded) ::Sleep(200);
+  }
+  EXPECT_TRUE(loaded);
+  ASSERT_TRUE(process.running());
+
+  ::PostMessageW(window, WM_COMMAND, windows::kCommandExit, 0);
+  EXPECT_EQ(process.WaitForExit(), 0);
+  // A failed start says so on standard error as well as in its notice.
+  const std::string written = standardError.ReadAll();
+  EXPECT_EQ(written.find("initialization error"), std::string::npos) << written;
 }
 
 }  // namespace

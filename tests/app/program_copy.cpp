@@ -41,4 +41,9 @@ ProgramCopy::ProgramCopy(const std::wstring& servicesFixture) {
         ok_;
 }
 
+ProgramCopy::ProgramCopy(ShippedServices) : ProgramCopy(L"") {
+  ok_ = ok_ &&
+        CopyFolder(testing_support::ProgramFolder() + L"\\Services", folder_.Child(L"Services"));
+}
+
 }  // namespace app_tests

@@ -13,6 +13,9 @@ class ProgramCopy {
   // With a services fixture the copy's "Services" folder holds it (a folder
   // under tests/app/fixtures); without one it stays empty.
   explicit ProgramCopy(const std::wstring& servicesFixture = L"Services");
+  // With the "Services" folder shipped beside the built program.
+  struct ShippedServices {};
+  explicit ProgramCopy(ShippedServices);
 
   bool ok() const { return ok_; }
   std::wstring exe() const { return folder_.Child(L"Verbalynx.exe"); }

@@ -217,6 +217,16 @@ class ChunkedStream : public ResponseStream {
   bool ok_ = true;
 };
 
+class RawConnectionReply : public RawReply {
+ public:
+  explicit RawConnectionReply(LoopbackServer::Connection& connection) : connection_(connection) {}
+  bool Send(const std::string& bytes) override { return connection_.Send(bytes); }
+  bool Pause(DWORD ms) override { return connection_.Sleep(ms); }
+
+ private:
+  LoopbackServer::Connection& connection_;
+};
+
 bool ReadHeaders(LoopbackServer::Connection& connection, std::vector<HttpHeader>& headers) {
   std::string line;
   for (;;) {
@@ -400,12 +410,17 @@ void LoopbackServer::Route(const std::string& path, const Response& response) {
 
 void LoopbackServer::Route(const std::string& path, Handler handler) {
   std::lock_guard<std::mutex> lock(mutex_);
-  routes_[path] = Route_{std::move(handler), nullptr};
+  routes_[path] = Route_{std::move(handler), nullptr, nullptr};
 }
 
 void LoopbackServer::RouteStream(const std::string& path, StreamHandler handler) {
   std::lock_guard<std::mutex> lock(mutex_);
-  routes_[path] = Route_{nullptr, std::move(handler)};
+  routes_[path] = Route_{nullptr, std::move(handler), nullptr};
+}
+
+void LoopbackServer::RouteRaw(const std::string& path, RawHandler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_[path] = Route_{nullptr, nullptr, std::move(handler)};
 }
 
 bool LoopbackServer::FindRoute(const std::string& path, Route_& route) const {
@@ -702,6 +717,11 @@ void LoopbackServer::Serve(uintptr_t rawSocket, int id) {
       Route_ route;
       if (!FindRoute(request.path, route)) {
         route.handler = [](const RecordedRequest&) { return Response::Text(404, "not found"); };
+      }
+      if (route.raw) {
+        RawConnectionReply reply(connection);
+        route.raw(request, reply);
+        break;
       }
       if (route.stream) {
         ChunkedStream stream(connection, head);

@@ -82,8 +82,19 @@ class ResponseStream {
   virtual bool End() = 0;
 };
 
+// Lets a handler answer with bytes of its own making (broken framing,
+// endless headers, a stall); the connection closes once the handler returns.
+class RawReply {
+ public:
+  virtual ~RawReply() = default;
+  // False once the client has gone or the server stops.
+  virtual bool Send(const std::string& bytes) = 0;
+  virtual bool Pause(DWORD ms) = 0;
+};
+
 using Handler = std::function<Response(const RecordedRequest&)>;
 using StreamHandler = std::function<void(const RecordedRequest&, ResponseStream&)>;
+using RawHandler = std::function<void(const RecordedRequest&, RawReply&)>;
 
 // A tunnel the proxy opened: "CONNECT", "SOCKS4" or "SOCKS5".
 struct TunnelRecord {
@@ -126,6 +137,7 @@ class LoopbackServer {
   void Route(const std::string& path, const Response& response);
   void Route(const std::string& path, Handler handler);
   void RouteStream(const std::string& path, StreamHandler handler);
+  void RouteRaw(const std::string& path, RawHandler handler);
 
   std::vector<RecordedRequest> Requests() const;
   size_t RequestCount() const;
@@ -144,6 +156,7 @@ class LoopbackServer {
   struct Route_ {
     Handler handler;
     StreamHandler stream;
+    RawHandler raw;
   };
 
   void AcceptLoop();

@@ -3,6 +3,7 @@
 #include "ui/controls/rich_edit_ctrl.h"
 
 #include <algorithm>
+#include <set>
 
 #include "foundation/settings/options.h"
 #include "foundation/system/shell.h"
@@ -13,6 +14,7 @@
 #include "ui/draw/dpi.h"
 
 namespace controls {
+
 namespace {
 
 constexpr int kMarginPixels = 3;
@@ -20,14 +22,29 @@ constexpr wchar_t kDefaultFace[] = L"MS Shell Dlg 2";
 
 bool IsControlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
+// Requests from the context menu carry the control's address in a posted
+// message; the receiver checks it against this set before using it, since
+// the control may be gone by then. Only the UI thread creates and destroys
+// the controls.
+std::set<const RichEditCtrl*>& LiveRichEdits() {
+  static std::set<const RichEditCtrl*> live;
+  return live;
+}
+
 }  // namespace
+
+bool RichEditCtrl::IsLive(const RichEditCtrl* edit) {
+  return edit && LiveRichEdits().count(edit) != 0 && edit->IsWindow();
+}
 
 RichEditCtrl::RichEditCtrl() {
   defaultFormat_ = {};
   defaultFormat_.cbSize = sizeof(defaultFormat_);
+  LiveRichEdits().insert(this);
 }
 
 RichEditCtrl::~RichEditCtrl() {
+  LiveRichEdits().erase(this);
   spell_.reset();
   suggestions_.Destroy();
   UnsubclassWindow();

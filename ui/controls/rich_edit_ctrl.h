@@ -39,6 +39,10 @@ class RichEditCtrl : public wingui::ControlSubclass {
   RichEditCtrl();
   ~RichEditCtrl() override;
 
+  // True while the object exists and has its window: for an address that
+  // arrived in a posted message.
+  static bool IsLive(const RichEditCtrl* edit);
+
   // Set-up. SubclassWindow attaches to an existing rich edit and runs
   // InitControl; UnsubclassWindow lets the document go, then detaches.
   bool SubclassWindow(HWND window);

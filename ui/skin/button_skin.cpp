@@ -6,6 +6,7 @@
 #include "ui/draw/draw_util.h"
 #include "ui/draw/icon_draw.h"
 #include "ui/draw/memory_dc.h"
+#include "ui/skin/hover_skin.h"
 #include "ui/skin/skin_common.h"
 #include "ui/skin/skin_records.h"
 #include "ui/skin/themed_frame.h"
@@ -18,12 +19,7 @@ using theme::kNoColor;
 
 LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
-HoverRecord* RecordOf(HWND button) {
-  DWORD_PTR data = 0;
-  if (!wingui::comctl::GetWindowSubclass(button, ButtonProc, kSkinSubclassId, &data))
-    return nullptr;
-  return reinterpret_cast<HoverRecord*>(data);
-}
+HoverRecord* RecordOf(HWND button) { return HoverRecordOf(button, ButtonProc); }
 
 LONG_PTR StyleOf(HWND window) { return ::GetWindowLongPtrW(window, GWL_STYLE); }
 
@@ -38,15 +34,6 @@ bool IsCheckBoxType(LONG_PTR style) {
     default:
       return false;
   }
-}
-
-std::wstring TextOf(HWND window) {
-  int length = ::GetWindowTextLengthW(window);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  length = ::GetWindowTextW(window, text.data(), length + 1);
-  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
-  return text;
 }
 
 int StateFor(HWND button, const HoverRecord* record) {
@@ -97,7 +84,7 @@ void PaintCheckBox(HWND button, HDC dc, const RECT& client, const HoverRecord* r
   if (checked) DrawCheckGlyph(dc, box, current.GetIconColors(state));
 
   RECT text = {box.right + 4, client.top, client.right, client.bottom};
-  ui::DrawColoredText(dc, TextOf(button), text, theme::GetDialogFont(),
+  ui::DrawColoredText(dc, WindowTextOf(button), text, theme::GetDialogFont(),
                       DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, TextColorFor(current, state),
                       kNoColor);
   if (focused && current.PaintClassicFocus()) {
@@ -126,7 +113,7 @@ void PaintGroupBox(HWND button, HDC dc, const RECT& client) {
   frame.top += zero.cy / 2;
   DrawGroupFrame(dc, frame, current);
 
-  const std::wstring text = TextOf(button);
+  const std::wstring text = WindowTextOf(button);
   if (text.empty()) return;
   const std::wstring label = L" " + text + L" ";
   RECT labelRect = {client.left + 8, client.top, client.right, client.bottom};
@@ -163,7 +150,7 @@ void PaintPushButton(HWND button, HDC dc, const RECT& client, const HoverRecord*
   if (icon) {
     ui::DrawSmallIcon(dc, icon, client, state != theme::kStateDisabled);
   } else {
-    ui::DrawColoredText(dc, TextOf(button), client, theme::GetDialogFont(),
+    ui::DrawColoredText(dc, WindowTextOf(button), client, theme::GetDialogFont(),
                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
                         TextColorFor(current, state), kNoColor);
   }
@@ -225,15 +212,8 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT msg, WPARAM wparam, LPARAM lparam,
     case WM_ERASEBKGND:
       return 1;
     case WM_MOUSEMOVE:
-      if (record->hoverDiffers && !record->hovering) {
-        record->hovering = true;
-        ::InvalidateRect(button, nullptr, FALSE);
-        ui::TrackMouseLeave(button, false);
-      }
-      break;
     case WM_MOUSELEAVE:
-      record->hovering = false;
-      ::InvalidateRect(button, nullptr, FALSE);
+      TrackHover(button, msg, *record);
       break;
     default:
       if (RepaintsAtOnce(msg)) {
@@ -248,26 +228,9 @@ LRESULT CALLBACK ButtonProc(HWND button, UINT msg, WPARAM wparam, LPARAM lparam,
 
 }  // namespace
 
-bool InstallButtonSkin(HWND button) {
-  RemoveButtonSkin(button);
-  theme::ColorTheme& current = *theme::GetColorTheme();
-  auto* record = new HoverRecord;
-  const theme::ButtonColors normal = current.GetButtonColors(theme::kStateNormal);
-  record->hoverDiffers = !(current.GetButtonColors(theme::kStateHover) == normal);
-  if (!wingui::comctl::SetWindowSubclass(button, ButtonProc, kSkinSubclassId,
-                                         reinterpret_cast<DWORD_PTR>(record))) {
-    delete record;
-    return false;
-  }
-  return true;
-}
+bool InstallButtonSkin(HWND button) { return InstallHoverSkin(button, ButtonProc); }
 
-void RemoveButtonSkin(HWND button) {
-  HoverRecord* record = RecordOf(button);
-  if (!record) return;
-  wingui::comctl::RemoveWindowSubclass(button, ButtonProc, kSkinSubclassId);
-  delete record;
-}
+void RemoveButtonSkin(HWND button) { RemoveHoverSkin(button, ButtonProc); }
 
 bool HasButtonSkin(HWND button) { return RecordOf(button) != nullptr; }
 

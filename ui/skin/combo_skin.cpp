@@ -8,6 +8,7 @@
 #include "ui/draw/draw_util.h"
 #include "ui/draw/icon_draw.h"
 #include "ui/draw/memory_dc.h"
+#include "ui/skin/hover_skin.h"
 #include "ui/skin/skin_common.h"
 #include "ui/skin/skin_records.h"
 #include "ui/skin/themed_frame.h"
@@ -20,11 +21,7 @@ using theme::kNoColor;
 
 LRESULT CALLBACK ComboProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
-HoverRecord* RecordOf(HWND combo) {
-  DWORD_PTR data = 0;
-  if (!wingui::comctl::GetWindowSubclass(combo, ComboProc, kSkinSubclassId, &data)) return nullptr;
-  return reinterpret_cast<HoverRecord*>(data);
-}
+HoverRecord* RecordOf(HWND combo) { return HoverRecordOf(combo, ComboProc); }
 
 bool HasFocus(HWND combo) {
   HWND focus = ::GetFocus();
@@ -48,18 +45,9 @@ HWND OwningComboEx(HWND combo) {
   return parent;
 }
 
-std::wstring TextOf(HWND window) {
-  int length = ::GetWindowTextLengthW(window);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  length = ::GetWindowTextW(window, text.data(), length + 1);
-  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
-  return text;
-}
-
 std::wstring SelectedExText(HWND comboEx) {
   const LRESULT selected = ::SendMessageW(comboEx, CB_GETCURSEL, 0, 0);
-  if (selected < 0) return TextOf(comboEx);
+  if (selected < 0) return WindowTextOf(comboEx);
   wchar_t buffer[260] = {};
   COMBOBOXEXITEMW item = {};
   item.mask = CBEIF_TEXT;
@@ -160,7 +148,7 @@ void PaintFace(HWND combo, HDC dc, const HoverRecord* record) {
     offset = DrawSelectedIcon(target, comboEx, info.rcItem, offset, state != theme::kStateDisabled);
   if (edit) return;
 
-  const std::wstring text = comboEx ? SelectedExText(comboEx) : TextOf(combo);
+  const std::wstring text = comboEx ? SelectedExText(comboEx) : WindowTextOf(combo);
   RECT textRect = {info.rcItem.left + offset, info.rcItem.top, info.rcItem.right,
                    info.rcItem.bottom};
   if (!text.empty()) {
@@ -207,15 +195,10 @@ LRESULT CALLBACK ComboProc(HWND combo, UINT msg, WPARAM wparam, LPARAM lparam, U
     case WM_ERASEBKGND:
       return 1;
     case WM_MOUSEMOVE:
-      if (record->hoverDiffers && !record->hovering) {
-        record->hovering = true;
-        ::InvalidateRect(combo, nullptr, FALSE);
-        ui::TrackMouseLeave(combo, false);
-      }
+      TrackHover(combo, msg, *record);
       break;
     case WM_MOUSELEAVE:
-      record->hovering = false;
-      ::InvalidateRect(combo, nullptr, FALSE);
+      TrackHover(combo, msg, *record);
       return 0;
   }
   return wingui::comctl::DefSubclassProc(combo, msg, wparam, lparam);
@@ -223,26 +206,9 @@ LRESULT CALLBACK ComboProc(HWND combo, UINT msg, WPARAM wparam, LPARAM lparam, U
 
 }  // namespace
 
-bool InstallComboSkin(HWND combo) {
-  RemoveComboSkin(combo);
-  theme::ColorTheme& current = *theme::GetColorTheme();
-  auto* record = new HoverRecord;
-  const theme::ButtonColors normal = current.GetButtonColors(theme::kStateNormal);
-  record->hoverDiffers = !(current.GetButtonColors(theme::kStateHover) == normal);
-  if (!wingui::comctl::SetWindowSubclass(combo, ComboProc, kSkinSubclassId,
-                                         reinterpret_cast<DWORD_PTR>(record))) {
-    delete record;
-    return false;
-  }
-  return true;
-}
+bool InstallComboSkin(HWND combo) { return InstallHoverSkin(combo, ComboProc); }
 
-void RemoveComboSkin(HWND combo) {
-  HoverRecord* record = RecordOf(combo);
-  if (!record) return;
-  wingui::comctl::RemoveWindowSubclass(combo, ComboProc, kSkinSubclassId);
-  delete record;
-}
+void RemoveComboSkin(HWND combo) { RemoveHoverSkin(combo, ComboProc); }
 
 bool HasComboSkin(HWND combo) { return RecordOf(combo) != nullptr; }
 

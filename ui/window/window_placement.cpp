@@ -12,6 +12,27 @@ bool SaveWindowPlacement(HWND window, WINDOWPLACEMENT& placement) {
   return true;
 }
 
+namespace {
+
+// A window that must leave the focus where it is (no-activate style) gets
+// the show commands that don't activate.
+UINT NonActivatingShowCommand(UINT command) {
+  switch (command) {
+    case SW_SHOWNORMAL:
+    case SW_SHOWMAXIMIZED:
+      return SW_SHOWNOACTIVATE;
+    case SW_SHOW:
+      return SW_SHOWNA;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      return SW_SHOWMINNOACTIVE;
+    default:
+      return command;
+  }
+}
+
+}  // namespace
+
 bool RestoreWindowPlacement(HWND window, const WINDOWPLACEMENT* placement) {
   if (!placement) return false;
   if (placement->length != sizeof(WINDOWPLACEMENT)) {
@@ -19,13 +40,15 @@ bool RestoreWindowPlacement(HWND window, const WINDOWPLACEMENT* placement) {
     return false;
   }
   if (placement->flags & kPlacementTopmostFlag) SetTopmost(window, true);
-  if (placement->showCmd == SW_SHOWMAXIMIZED) {
+  const bool noActivate = (::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0;
+  if (placement->showCmd == SW_SHOWMAXIMIZED && !noActivate) {
     ::ShowWindow(window, SW_SHOWMAXIMIZED);
     return true;
   }
   // The topmost bit is ours; the platform gets only the flags it knows.
   WINDOWPLACEMENT applied = *placement;
   applied.flags &= ~kPlacementTopmostFlag;
+  if (noActivate) applied.showCmd = NonActivatingShowCommand(applied.showCmd);
   return ::SetWindowPlacement(window, &applied) != FALSE;
 }
 

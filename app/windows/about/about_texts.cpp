@@ -17,14 +17,15 @@ constexpr unsigned kUpToDate = 182;
 // Longer answers are an error page rather than a version.
 constexpr size_t kLongestVersion = 16;
 
+// What the program is built with and ships inside itself; secure connections
+// use the system's own TLS (Schannel) through libcurl.
 constexpr wchar_t kLibraries[] =
     L"THIRD-PARTY SOFTWARE COMPONENTS\n\n"
-    L"zlib\nData compression library, used under the zlib license\nhttps://zlib.net/\n\n"
-    L"BASS\nAudio library, used under the BASS license\nhttps://www.un4seen.com/\n\n"
     L"libcurl\nURL transfer library, used under the curl license\nhttps://curl.se/\n\n"
-    L"wolfSSL\nTLS library, used under the wolfSSL license\nhttps://www.wolfssl.com/\n\n"
-    L"FLAC\nFree Lossless Audio Codec, used under the Xiph.Org BSD license\n"
-    L"https://xiph.org/flac/";
+    L"zlib\nData compression library, used under the zlib license\nhttps://zlib.net/\n\n"
+    L"FLAC\nFree Lossless Audio Codec (libFLAC), used under the Xiph.Org BSD license\n"
+    L"https://xiph.org/flac/\n\n"
+    L"Secure Channel\nThe TLS implementation of Windows, used through libcurl";
 
 bool FolderExists(const std::wstring& path) {
   DWORD attributes = ::GetFileAttributesW(path.c_str());

@@ -81,6 +81,12 @@ void WindowPopup::OnTaskShowWindow(HWND owner) {
 }
 
 void WindowPopup::OnTaskRequest(const TaskNotification& notification) {
+  // The popup never takes the foreground when it shows, so the window in
+  // front now is the one the text came from (unless it is one of ours).
+  HWND front = ::GetForegroundWindow();
+  DWORD process = 0;
+  if (front) ::GetWindowThreadProcessId(front, &process);
+  if (front && process != ::GetCurrentProcessId()) sourceWindow_ = front;
   const auto* record = static_cast<const TranslationRecord*>(notification.data);
   const auto* task = dynamic_cast<const tasks::TaskShowPopupWindow*>(notification.task);
   const int trigger = task ? task->trigger() : tasks::kPopupInPlace;
@@ -144,11 +150,28 @@ void WindowPopup::AutoSize() {
   }
   const SIZE measured = MeasureText(text);
   const int extra = 2 * frame_ + 4 * margin_;
-  const int width = std::min(std::max(minWidth_, static_cast<int>(measured.cx) + extra), maxWidth_);
+  // The caption line ("English to Russian (service)") must fit as well, or a
+  // short translation leaves it cut.
+  const int captionWidth =
+      MeasureCaption() + extra + cell_ * ((close_.hwnd() ? 1 : 0) + CountRightIcons());
+  const int width = std::min(
+      std::max({minWidth_, static_cast<int>(measured.cx) + extra, captionWidth}), maxWidth_);
   const int height = std::min(
       std::max(minHeight_, static_cast<int>(measured.cy) * services + barHeight_ + cell_ + extra),
       maxHeight_);
   SetWindowSize(hwnd(), width, height);
+}
+
+int WindowPopup::MeasureCaption() const {
+  if (caption_.empty()) return 0;
+  HDC dc = ::GetDC(hwnd());
+  if (!dc) return 0;
+  HGDIOBJ old = ::SelectObject(dc, theme::GetDialogFont());
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(hwnd(), dc);
+  return size.cx;
 }
 
 SIZE WindowPopup::MeasureText(const std::wstring& text) {
@@ -229,6 +252,12 @@ void WindowPopup::ApplyAppearance() {
   ::ShowWindow(replace_.hwnd(), ShowsIcon(kPopupIconReplace) ? SW_SHOWNA : SW_HIDE);
 
   ::SetLayeredWindowAttributes(hwnd(), 0, options.transparency, LWA_ALPHA);
+  UpdateLayout();
+}
+
+void WindowPopup::RefillServicesBar() {
+  if (!IsWindow()) return;
+  FillServiceButtons(servicesBar_, hwnd(), kCapabilityTranslate);
   UpdateLayout();
 }
 
@@ -453,10 +482,11 @@ bool WindowPopup::OnCommandMessage(UINT id, HWND control) {
                                 kLanguageAutoDetect));
     } else if (control == replace_.hwnd()) {
       if (!IsRequestWindowIdle(request)) return true;
+      HWND source = sourceWindow_;
+      // Closing gives the source program the foreground back before the paste.
       Close();
-      // The program in front gets its focus back before the paste.
       ::Sleep(100);
-      PostTaskTo(request, std::make_unique<tasks::TaskReplaceSelection>(request));
+      PostTaskTo(request, std::make_unique<tasks::TaskReplaceSelection>(request, source));
     } else if (control == copy_.hwnd()) {
       std::wstring text;
       pane_.GetText(text);
@@ -565,6 +595,12 @@ LRESULT WindowPopup::OnCreateMessage() {
 }
 
 void WindowPopup::OnDestroyMessage() {
+  // A click made the popup the foreground window; when it goes, the system
+  // would pick some other window, not the program the text came from.
+  HWND front = ::GetForegroundWindow();
+  if (sourceWindow_ && ::IsWindow(sourceWindow_) &&
+      (front == hwnd() || (front && ::GetAncestor(front, GA_ROOTOWNER) == hwnd())))
+    ::SetForegroundWindow(sourceWindow_);
   RemoveMessageFilter(this);
   if (observing_) {
     GetServicesFactory().RemoveObserver(this);

@@ -66,6 +66,8 @@ class WindowPopup : public WindowPopupBase,
   // Font, colours, which icons show, and the resting transparency.
   void ApplyAppearance();
   void EnableServicesBar(bool enable);
+  // The bar's buttons again from the enabled translation services.
+  void RefillServicesBar();
   // Repeats the current request with the current languages and services.
   void Retranslate();
 
@@ -91,6 +93,7 @@ class WindowPopup : public WindowPopupBase,
 
   // Read by the tests and the application window.
   const TranslationRecord& request() const { return request_; }
+  HWND sourceWindow() const { return sourceWindow_; }
   const std::wstring& caption() const { return caption_; }
   controls::RichEditCtrl& textPane() { return pane_; }
   controls::ButtonsControl& servicesBar() { return servicesBar_; }
@@ -121,6 +124,8 @@ class WindowPopup : public WindowPopupBase,
   void ShowRecord(const TranslationRecord& record, int trigger);
   void AutoSize();
   SIZE MeasureText(const std::wstring& text);
+  // The width of the caption's text in the caption font.
+  int MeasureCaption() const;
   void UpdateFavoriteButton(bool favorite);
   void UpdateDictionaryTooltip();
   void UpdateTooltips(bool update);
@@ -130,6 +135,9 @@ class WindowPopup : public WindowPopupBase,
 
   controls::ToolTip toolTip_;
   TranslationRecord request_;
+  // The program window in front when the text was taken: Replace pastes into
+  // it, and it gets the foreground back when a clicked popup goes.
+  HWND sourceWindow_ = nullptr;
   controls::RichEditCtrl pane_;
   controls::ButtonsControl servicesBar_;
   controls::IconButtonCtrl close_;

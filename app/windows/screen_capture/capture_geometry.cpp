@@ -13,30 +13,40 @@ bool IsEmptySelection(const RECT& rect) {
   return rect.left == rect.right || rect.top == rect.bottom;
 }
 
+namespace {
+
+// Where a handle sits on each axis: on the low edge (left or top), in the
+// middle, or on the high edge (right or bottom).
+enum Edge { kLow, kMiddle, kHigh };
+struct HandlePlace {
+  Edge x;
+  Edge y;
+};
+// Handles 1 to 8 clockwise from the top left corner.
+constexpr HandlePlace kHandlePlaces[kHandleCount] = {
+    {kLow, kLow},   {kMiddle, kLow},  {kHigh, kLow}, {kHigh, kMiddle},
+    {kHigh, kHigh}, {kMiddle, kHigh}, {kLow, kHigh}, {kLow, kMiddle},
+};
+
+LONG Coordinate(Edge edge, LONG low, LONG high) {
+  return edge == kLow ? low : edge == kHigh ? high : low + (high - low) / 2;
+}
+
+// Moves the edge the handle holds on one axis to the value.
+void MoveEdge(Edge edge, LONG& low, LONG& high, LONG value) {
+  if (edge == kLow) low = value;
+  if (edge == kHigh) high = value;
+}
+
+bool IsHandle(int handle) { return handle >= 1 && handle <= kHandleCount; }
+
+}  // namespace
+
 POINT HandlePoint(const RECT& rect, int handle) {
+  if (!IsHandle(handle)) return {0, 0};
   const RECT r = NormalizeRect(rect);
-  const LONG midX = r.left + (r.right - r.left) / 2;
-  const LONG midY = r.top + (r.bottom - r.top) / 2;
-  switch (handle) {
-    case 1:
-      return {r.left, r.top};
-    case 2:
-      return {midX, r.top};
-    case 3:
-      return {r.right, r.top};
-    case 4:
-      return {r.right, midY};
-    case 5:
-      return {r.right, r.bottom};
-    case 6:
-      return {midX, r.bottom};
-    case 7:
-      return {r.left, r.bottom};
-    case 8:
-      return {r.left, midY};
-    default:
-      return {0, 0};
-  }
+  const HandlePlace place = kHandlePlaces[handle - 1];
+  return {Coordinate(place.x, r.left, r.right), Coordinate(place.y, r.top, r.bottom)};
 }
 
 int HitHandle(const RECT& rect, POINT point, int halfSize) {
@@ -50,38 +60,10 @@ int HitHandle(const RECT& rect, POINT point, int halfSize) {
 }
 
 void ResizeByHandle(RECT& rect, int handle, POINT point) {
-  switch (handle) {
-    case 1:
-      rect.left = point.x;
-      rect.top = point.y;
-      break;
-    case 2:
-      rect.top = point.y;
-      break;
-    case 3:
-      rect.right = point.x;
-      rect.top = point.y;
-      break;
-    case 4:
-      rect.right = point.x;
-      break;
-    case 5:
-      rect.right = point.x;
-      rect.bottom = point.y;
-      break;
-    case 6:
-      rect.bottom = point.y;
-      break;
-    case 7:
-      rect.left = point.x;
-      rect.bottom = point.y;
-      break;
-    case 8:
-      rect.left = point.x;
-      break;
-    default:
-      break;
-  }
+  if (!IsHandle(handle)) return;
+  const HandlePlace place = kHandlePlaces[handle - 1];
+  MoveEdge(place.x, rect.left, rect.right, point.x);
+  MoveEdge(place.y, rect.top, rect.bottom, point.y);
 }
 
 RECT OffsetAndClip(const RECT& rect, int dx, int dy, const RECT& bounds) {

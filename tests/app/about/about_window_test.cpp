@@ -63,9 +63,11 @@ TEST(AboutTextsTest, CreditsListEachPacksTranslatorsUnderItsName) {
   EXPECT_EQ(credits.find(L"Broken"), std::wstring::npos);
   const size_t libraries = credits.find(L"\n\n\n\n\n\n\nTHIRD-PARTY SOFTWARE COMPONENTS\n\n");
   ASSERT_NE(libraries, std::wstring::npos);
-  for (const wchar_t* name :
-       {L"\nzlib\n", L"\nBASS\n", L"\nlibcurl\n", L"\nwolfSSL\n", L"\nFLAC\n"})
+  for (const wchar_t* name : {L"\nzlib\n", L"\nlibcurl\n", L"\nFLAC\n", L"\nSecure Channel\n"})
     EXPECT_NE(credits.find(name, libraries), std::wstring::npos) << name;
+  // Nothing is credited that the program does not ship.
+  for (const wchar_t* name : {L"BASS", L"wolfSSL"})
+    EXPECT_EQ(credits.find(name), std::wstring::npos) << name;
 
   // Without the folder only the libraries are named.
   EXPECT_EQ(windows::BuildCreditsText(locales.Child(L"absent"))

@@ -178,6 +178,26 @@ TEST_F(TaskTest, MainWindowGetsEachResultWithItsBackTranslation) {
   EXPECT_EQ(back.translation, L"t2(de>en:t2(en>de:cat))");
 }
 
+TEST_F(TaskTest, AnErrorResultIsNeverTranslatedBack) {
+  GetOptions().back_translation = true;
+  // Service 3 fails every translation.
+  Activate({3, 2}, kTranslationServices);
+  RunTask(std::make_unique<TaskShowMainWindow>(window_.hwnd(), kTextGiven, L"cat"), record_);
+  EXPECT_EQ(window_.Messages(),
+            (std::vector<UINT>{WM_TASK_MAIN_MULTI, WM_TASK_MAIN_MULTI, WM_TASK_MAIN_MULTI,
+                               WM_TASK_MAIN_MULTI, WM_TASK_MAIN_MULTI, WM_TASK_BACK_MULTI,
+                               WM_TASK_MAIN_MULTI}));
+  ASSERT_EQ(window_.reports.size(), 7u);
+  EXPECT_TRUE(window_.reports[3].record.IsError());
+  EXPECT_EQ(window_.reports[5].record.serviceId, 2);
+
+  window_.reports.clear();
+  Activate({3}, kTranslationServices);
+  RunTask(std::make_unique<TaskTranslateInMainWindow>(window_.hwnd(), L"bird", 17, 21, true, true),
+          record_);
+  for (UINT message : window_.Messages()) EXPECT_NE(message, WM_TASK_BACK_SINGLE);
+}
+
 TEST_F(TaskTest, MainWindowWithOneServiceAndAnEmptyRequest) {
   RunTask(std::make_unique<TaskShowMainWindow>(window_.hwnd(), kTextGiven, L"dog", 46), record_);
   EXPECT_EQ(window_.States(), (States{0, 1, 2, 3, 4}));

@@ -79,6 +79,7 @@ class StandInWindow : public windows::JobReports {
   int dictionariesAdded = 0;
   bool importRunningWhenStarted = false;
   bool sentFromOtherThread = false;
+  size_t storedBeforeFinished = 0;
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -94,6 +95,7 @@ class StandInWindow : public windows::JobReports {
         self->jobs.OnDictionaryImportStarted();
         return 0;
       case WM_DICTIONARY_IMPORT_FINISHED:
+        self->storedBeforeFinished = GetOptions().offline_dictionaries.size();
         self->jobs.OnDictionaryImportFinished(reinterpret_cast<const ServiceInfo*>(wparam));
         return 0;
       default:
@@ -225,6 +227,8 @@ TEST_F(ApplicationJobsTest, ImportsADictionaryOnItsThreadOnce) {
       (std::vector<Broadcast>{{WM_DICTIONARY_IMPORT_STARTED, 0, 0},
                               {WM_DICTIONARY_IMPORT_FINISHED, reinterpret_cast<WPARAM>(info), 0}}));
   EXPECT_EQ(window_.dictionariesAdded, 1);
+  // The import thread left the settings alone; the window's thread kept the file.
+  EXPECT_EQ(window_.storedBeforeFinished, 0u);
   EXPECT_EQ(GetOptions().offline_dictionaries, std::vector<std::wstring>{path});
   ASSERT_TRUE(PumpUntil([&] { return !window_.jobs.IsDictionaryImportRunning(); }));
 

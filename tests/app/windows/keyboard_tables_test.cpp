@@ -177,11 +177,21 @@ TEST(KeyboardTablesTest, KeysByVirtualKey) {
   // The odd ones out of the letter rows.
   for (const auto& key : KeyboardKeyTable) {
     if (key.virtualKey != 0) continue;
-    if (key.characterIndex == 13) EXPECT_EQ(key.rect.left, 426);
-    if (key.characterIndex == 14) EXPECT_EQ(key.rect.left, 54);
-    if (key.characterIndex == 36) EXPECT_EQ(key.rect.right, 402);
-    if (key.characterIndex == 38) EXPECT_EQ(key.rect.left, 78);
-    if (key.characterIndex == 47) EXPECT_EQ(key.rect.right, 387);
+    if (key.characterIndex == 13) {
+      EXPECT_EQ(key.rect.left, 426);
+    }
+    if (key.characterIndex == 14) {
+      EXPECT_EQ(key.rect.left, 54);
+    }
+    if (key.characterIndex == 36) {
+      EXPECT_EQ(key.rect.right, 402);
+    }
+    if (key.characterIndex == 38) {
+      EXPECT_EQ(key.rect.left, 78);
+    }
+    if (key.characterIndex == 47) {
+      EXPECT_EQ(key.rect.right, 387);
+    }
   }
 }
 

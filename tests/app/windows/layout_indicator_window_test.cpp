@@ -200,8 +200,13 @@ TEST(LayoutInputStateTest, ReadsTheFocusAndLayoutOfTheProgramInFront) {
   ASSERT_TRUE(windows::ReadLayoutInputState(state));
   EXPECT_EQ(state.focus, edit);
   EXPECT_EQ(state.layout, ::GetKeyboardLayout(0));
-  if (state.caretBlinking) EXPECT_EQ(state.caretWindow, edit);
+  const bool blinking = state.caretBlinking;
+  if (blinking) {
+    EXPECT_EQ(state.caretWindow, edit);
+  }
   ::DestroyWindow(edit);
+  // Without a blinking caret the caret's window can't be checked: say so.
+  if (!blinking) GTEST_SKIP() << "the display reported no blinking caret";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/capture/clipboard.h"
 #include "app/tasks/dictionary_task.h"
@@ -109,7 +111,9 @@ class WindowPopupTest : public ::testing::Test {
     for (TranslationRecord& result : results) {
       if (first) {
         // A new popup stays hidden until its first result is there.
-        if (!existed) EXPECT_FALSE(::IsWindowVisible(popup.hwnd()));
+        if (!existed) {
+          EXPECT_FALSE(::IsWindowVisible(popup.hwnd()));
+        }
         ASSERT_EQ(Report(message, TASK_REQUEST, &task, &result), 0);
         first = false;
       }
@@ -240,7 +244,20 @@ TEST_F(WindowPopupTest, AutomaticSizeStaysWithinItsBounds) {
   RunTask(windows::tasks::kPopupHotKey, {Record(1, L"a", L"b")});
   EXPECT_GE(PopupSize().cx, minWidth);
   EXPECT_GE(PopupSize().cy, minHeight);
-  EXPECT_LT(PopupSize().cx, minWidth + 2 * frame + 20);
+  // A short translation keeps the popup narrow, but wide enough for its
+  // caption line and the icons beside it.
+  EXPECT_LT(PopupSize().cx, 2 * minWidth);
+  {
+    HDC dc = ::GetDC(popup.hwnd());
+    HGDIOBJ old = ::SelectObject(dc, theme::GetDialogFont());
+    const std::wstring caption = L"English to German (Alpha)";
+    SIZE text{};
+    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(popup.hwnd(), dc);
+    const int icons = 6 * ui::ScaleForDpi(16);
+    EXPECT_GE(PopupSize().cx, text.cx + icons + 2 * frame);
+  }
 
   std::wstring longText;
   for (int i = 0; i < 300; ++i) longText += L"word ";
@@ -577,3 +594,112 @@ TEST_F(WindowPopupTest, ALateReportAfterTheWindowWasClosedStopsTheTask) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program the user types into, in a process of its own.
+class FocusHolder {
+ public:
+  FocusHolder() {
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring exe(path);
+    exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"focus_holder.exe";
+    std::wstring command = L"\"" + exe + L"\"";
+    STARTUPINFOW startup = {sizeof(startup)};
+    if (!::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process_))
+      return;
+    ::CloseHandle(process_.hThread);
+    const DWORD start = ::GetTickCount();
+    while (!window_ && ::GetTickCount() - start < 20000) {
+      HWND found = ::FindWindowW(L"Verbalynx_TestFocusHolder", nullptr);
+      if (found && Owns(found)) {
+        // As a click on it would: the program in front is the one the user
+        // works in, and this test's own windows are behind it.
+        found_ = found;
+        ::SetForegroundWindow(found);
+        if (HoldsForeground()) window_ = found;
+      }
+      testing_support::PumpPending();
+      ::Sleep(20);
+    }
+  }
+  ~FocusHolder() {
+    if (!process_.hProcess) return;
+    if (window_) ::PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0)
+      ::TerminateProcess(process_.hProcess, 1);
+    ::CloseHandle(process_.hProcess);
+  }
+  HWND window() const { return window_; }
+  // What went wrong when window() is null.
+  std::string Diagnosis() const {
+    char text[160];
+    std::snprintf(text, sizeof(text), "started %d, window found %p, foreground %p",
+                  process_.hProcess != nullptr, static_cast<void*>(found_),
+                  static_cast<void*>(::GetForegroundWindow()));
+    return text;
+  }
+  bool Owns(HWND window) const {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    return pid == process_.dwProcessId;
+  }
+  bool HoldsForeground() const {
+    HWND front = ::GetForegroundWindow();
+    return front && Owns(front);
+  }
+
+ private:
+  PROCESS_INFORMATION process_ = {};
+  HWND window_ = nullptr;
+  HWND found_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WindowPopupTest, TheProgramInFrontKeepsTheFocusAndGetsTheReplacement) {
+  FocusHolder holder;
+  ASSERT_NE(holder.window(), nullptr) << holder.Diagnosis();
+
+  RunTask(windows::tasks::kPopupHotKey, {Record(1, L"house", L"Haus")});
+  ASSERT_TRUE(::IsWindowVisible(popup.hwnd()));
+  EXPECT_TRUE(holder.HoldsForeground());
+  popup.Close();
+  EXPECT_TRUE(holder.HoldsForeground());
+
+  // The second popup starts from the stored placement, which says topmost.
+  ASSERT_NE(GetOptions().popup_window_placement.length, 0u);
+  GetOptions().popup_window_placement.flags |= kPlacementTopmostFlag;
+  RunTask(windows::tasks::kPopupHotKey, {Record(1, L"tree", L"Baum")});
+  ASSERT_TRUE(::IsWindowVisible(popup.hwnd()));
+  EXPECT_TRUE(holder.HoldsForeground());
+  EXPECT_EQ(popup.sourceWindow(), holder.window());
+
+  // A click on the popup makes it the foreground window; Replace gives the
+  // foreground back to the program the text came from and pastes there only.
+  ::SetForegroundWindow(popup.hwnd());
+  testing_support::PumpPending();
+  request.idle = true;
+  Click(popup.replaceButton());
+  EXPECT_FALSE(popup.IsWindow());
+  auto* replace = PostedTask<windows::tasks::TaskReplaceSelection>(0);
+  ASSERT_NE(replace, nullptr);
+  EXPECT_EQ(replace->source(), holder.window());
+  EXPECT_TRUE(holder.HoldsForeground());
+}
+
+TEST(TaskReplaceSelectionTest, NothingIsTakenWhenAnotherWindowIsInFront) {
+  HWND elsewhere = app_windows_tests::SharedForegroundWindow();
+  ASSERT_NE(elsewhere, nullptr);
+  HWND source = ::CreateWindowExW(0, L"STATIC", L"source", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+  windows::tasks::TaskReplaceSelection task(nullptr, source);
+  TranslationRecord record;
+  record.text = L"kept";
+  task.Prepare(record);
+  // The text of the record stays as the last task left it; nothing is captured.
+  EXPECT_EQ(record.text, L"kept");
+  ::DestroyWindow(source);
+}

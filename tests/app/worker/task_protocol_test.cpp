@@ -110,7 +110,9 @@ TEST(HandleTaskNotificationTest, AnswersAndCallsByStateBusyFlagAndWindow) {
         << c.name;
     EXPECT_EQ(handler.log, c.calls) << c.name;
     EXPECT_EQ(handler.IsBusy(), c.busyAfter) << c.name;
-    if (c.state == TASK_SHOW_WINDOW && c.busy) EXPECT_EQ(handler.shownOwner, owner.hwnd());
+    if (c.state == TASK_SHOW_WINDOW && c.busy) {
+      EXPECT_EQ(handler.shownOwner, owner.hwnd());
+    }
   }
 
   TaskNotification begin;

@@ -98,6 +98,51 @@ TEST(JsonParserTest, LenientInputsAgainstTheirCompactForm) {
   for (const Case& c : cases) EXPECT_EQ(Reparse(c.input), c.compact) << "input: " << c.input;
 }
 
+TEST(JsonParserTest, TellsWhetherTheTextWasClean) {
+  const struct {
+    const wchar_t* input;
+    bool clean;
+  } cases[] = {
+      {L"{\"a\":1,\"b\":[true,false,null],\"c\":\"x\\n\\u00e9\\/\"}", true},
+      {L" [ 1.5e-3 , -2 ] \r\n", true},
+      {L"// note\n[1, /* c */ 2] // end", true},
+      {L"{}", true},
+      {L"", false},
+      {L"xyz", false},
+      {L"[1,2", false},
+      {L"{\"a\":1", false},
+      {L"{\"a\":1 \"b\":2}", false},  // a missing comma
+      {L"[\"a\" \"b\"]", false},
+      {L"[\"a\";\"b\"]", false},  // a flipped one
+      {L"{\"a\":1,\"b\":}", false},
+      {L"{\"a\" 1}", false},
+      {L"{a:1}", false},
+      {L"[1,]", false},
+      {L"{\"a\":1,}", false},
+      {L"[1,,2]", false},
+      {L"tru", false},
+      {L"[txxx]", false},
+      {L"\"open", false},
+      {L"\"\\u12\"", false},
+      {L"\"\\u00zz\"", false},
+      {L"\"\\q\"", false},
+      {L"-", false},
+      {L"12.", false},
+      {L"1e", false},
+      {L"{} trailing", false},
+      {L"1 2", false},
+      {L"[1] /* open", false},
+  };
+  for (const auto& c : cases) {
+    bool clean = !c.clean;
+    json::Parse(c.input, &clean);
+    EXPECT_EQ(clean, c.clean) << "input: " << c.input;
+  }
+  bool clean = true;
+  EXPECT_FALSE(json::Parse(std::wstring(json::kMaxParseDepth + 1, L'['), &clean));
+  EXPECT_FALSE(clean);
+}
+
 TEST(JsonParserTest, NumbersKeepTheirKind) {
   auto integer = json::Parse(L"12");
   auto point = json::Parse(L"12.");

@@ -43,7 +43,9 @@ TEST(PathUtil, FolderPrefixEndsAtASeparator) {
   for (const auto& c : cases) {
     std::wstring rest;
     EXPECT_EQ(c.inside, PathIsInFolder(c.path, c.folder, &rest)) << c.path;
-    if (c.inside) EXPECT_EQ(c.rest, rest) << c.path;
+    if (c.inside) {
+      EXPECT_EQ(c.rest, rest) << c.path;
+    }
   }
 }
 

@@ -499,6 +499,48 @@ TEST_F(OptionsTest, UnreadableFilesLoadTheDefaultsAndAreKeptBeside) {
   }
 }
 
+TEST_F(OptionsTest, AFileWithASyntaxErrorIsKeptBesideAtTheFirstSave) {
+  // The comma missing after "TextSize" ends both objects there: the rest of
+  // the file is lost to the reading.
+  const std::string original =
+      "\xEF\xBB\xBF{\"General\": {\"TextSize\": 20 \"FontName\": \"Arial\"},\r\n"
+      "\"Appearance\": {\"Transparency\": 100}}";
+  ASSERT_TRUE(testing_support::WriteFileBytes(path(), original));
+  EXPECT_TRUE(options_.LoadFrom(path()));
+  EXPECT_EQ(20, options_.text_size);
+  EXPECT_EQ(L"", options_.font_name);
+  EXPECT_EQ(Options().transparency, options_.transparency);
+
+  ASSERT_TRUE(options_.SaveTo(path()));
+  std::string kept;
+  ASSERT_TRUE(testing_support::ReadFileBytes(path() + L".bad", kept));
+  EXPECT_EQ(original, kept);
+  ASSERT_TRUE(loaded_.LoadFrom(path()));
+  EXPECT_EQ(20, loaded_.text_size);
+
+  // A damaged file that cannot be kept beside is not written over.
+  ASSERT_TRUE(testing_support::WriteFileBytes(path(), original));
+  ::DeleteFileW((path() + L".bad").c_str());
+  ASSERT_TRUE(::CreateDirectoryW((path() + L".bad").c_str(), nullptr));
+  EXPECT_TRUE(options_.LoadFrom(path()));
+  EXPECT_FALSE(options_.SaveTo(path()));
+  std::string unchanged;
+  ASSERT_TRUE(testing_support::ReadFileBytes(path(), unchanged));
+  EXPECT_EQ(original, unchanged);
+  ::RemoveDirectoryW((path() + L".bad").c_str());
+  ASSERT_TRUE(options_.SaveTo(path()));
+  ASSERT_TRUE(testing_support::ReadFileBytes(path() + L".bad", kept));
+  EXPECT_EQ(original, kept);
+  ASSERT_TRUE(loaded_.LoadFrom(path()));
+
+  // The saved file reads cleanly: saving again leaves the copy alone.
+  ASSERT_TRUE(WriteTextFile(path() + L".bad", L"the user's own"));
+  ASSERT_TRUE(loaded_.SaveTo(path()));
+  std::wstring text;
+  ASSERT_TRUE(ReadTextFile(path() + L".bad", text));
+  EXPECT_EQ(L"the user's own", text);
+}
+
 TEST_F(OptionsTest, PartlyValidFileGivesItsValidParts) {
   WriteOptions(
       LR"({"General": {"TextSize": 20, "FontName": 5}, "Appearance": [1],

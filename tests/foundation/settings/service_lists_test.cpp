@@ -62,9 +62,11 @@ TEST_F(ServiceListsTest, ServicesOrderFollowsTheUserOrder) {
        {12, 7, 1}},
       {"disabled left out", {1, 5, 12}, {12, 7, 1}, {12}, {1, 7}, {12, 7, 1}},
       {"empty order", {}, {7, 5}, {}, {7, 5}, {7, 5}},
-      {"all disabled: first usable of the order", {12, 5}, {12}, {12}, {5}, {5}},
-      {"order has nothing usable: first usable of the registry", {12, 99}, {12}, {12}, {1}, {1}},
-      {"the only usable is already alone", {12}, {5}, {5, 1, 7}, {12}, {12}},
+      // The fallback is answered, not made active: the worker asks as well,
+      // and only the UI thread changes the registry.
+      {"all disabled: first usable of the order", {12, 5}, {12}, {12}, {5}, {12}},
+      {"order has nothing usable: first usable of the registry", {12, 99}, {12}, {12}, {1}, {12}},
+      {"the only usable is already alone", {12}, {5}, {5, 1, 7}, {12}, {5}},
   };
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +94,7 @@ TEST_F(ServiceListsTest, ServicesOrderWithNothingUsableIsZero) {
   registry_.SetActive(kDictionaryServices, {});
   options_.GetServicesOrder(out, kDictionaryServices);
   EXPECT_EQ(ServiceIdList({30}), out);
-  EXPECT_EQ(ServiceIdList({30}), registry_.Active(kDictionaryServices));
+  EXPECT_EQ(ServiceIdList({}), registry_.Active(kDictionaryServices));
 }
 
 TEST_F(ServiceListsTest, DeactivateDisabledServices) {
@@ -104,9 +106,9 @@ TEST_F(ServiceListsTest, DeactivateDisabledServices) {
   options_.DeactivateDisabledServices();
   EXPECT_EQ(ServiceIdList({1, 7}), registry_.Active(kTranslationServices));
   EXPECT_EQ(1, registry_.notices(kTranslationServices));
-  // Nothing would be left: the registry keeps its list.
-  EXPECT_EQ(ServiceIdList({5, 7}), registry_.Active(kDictionaryServices));
-  EXPECT_EQ(0, registry_.notices(kDictionaryServices));
+  // Nothing would be left: the first usable one becomes the only active one.
+  EXPECT_EQ(ServiceIdList({1}), registry_.Active(kDictionaryServices));
+  EXPECT_EQ(1, registry_.notices(kDictionaryServices));
 }
 
 TEST_F(ServiceListsTest, RemoveServiceFromListsTakesOneOccurrenceOfEach) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "foundation/text/encoding.h"
@@ -61,6 +62,10 @@ TEST(XdxfTextTest, HeadwordKeys) {
       {"&nbsp;x &amp", L"&nbsp;x &amp"},
       {"Run <opt>out</opt>", L"run out"},
       {"H<sub>2</sub>O<sup>+</sup> <i>x</i>", L"h2o+ <i>x</i>"},
+      {"<opt></opt><sup></sup><sub></sub>", L""},
+      {"a<op<opt>t>b<</sub>/sup>c", L"abc"},
+      {"<opt", L"<opt"},
+      {"x<opt>>", L"x>"},
       {"\xc3\x9c"
        "bel",
        L"\u00fcbel"},
@@ -71,6 +76,11 @@ TEST(XdxfTextTest, HeadwordKeys) {
     dictionary::MakeHeadwordKey(c.headword, key, scratch);
     EXPECT_EQ(key, c.key) << c.headword;
   }
+  // A key made of a megabyte of tags loses them all.
+  std::string tags;
+  for (int i = 0; i < 100000; ++i) tags += i % 2 ? "</sup>" : "<opt>";
+  dictionary::MakeHeadwordKey(tags + "word" + tags, key, scratch);
+  EXPECT_EQ(key, L"word");
 }
 
 TEST(XdxfDictionaryTest, OpensBuildsAndLooksUp) {
@@ -137,6 +147,67 @@ TEST(XdxfDictionaryTest, ReplacedDictionaryIsIndexedAgain) {
   DictionaryResults results;
   EXPECT_TRUE(dict.Lookup(L"new", 10, true, results));
   EXPECT_FALSE(dict.Lookup(L"old", 10, true, results));
+}
+
+TEST(XdxfDictionaryTest, ACorruptIndexIsBuiltAgainFromTheDictionary) {
+  TempFolder folder;
+  const std::wstring path = folder.Child(L"words.xdxf");
+  const std::wstring index_path = folder.Child(L"words.vdx");
+  // Enough headwords for several leaf pages under a root.
+  auto words = [](const char* meaning) {
+    std::string text = kHeader;
+    char word[16];
+    for (int i = 0; i < 12000; ++i) {
+      std::snprintf(word, sizeof(word), "w%05d", i);
+      text += Article(word, meaning);
+    }
+    return text + "</xdxf>";
+  };
+  ASSERT_TRUE(WriteFileBytes(folder.Child(L"other.xdxf"), words("another meaning")));
+  ASSERT_TRUE(WriteFileBytes(path, words("a meaning")));
+  std::string good, other;
+  {
+    XdxfDictionary dict;
+    ASSERT_TRUE(dict.Open(folder.Child(L"other.xdxf"), folder.Child(L"other.vdx")));
+    dict.Close();
+    ASSERT_TRUE(testing_support::ReadFileBytes(folder.Child(L"other.vdx"), other));
+    ASSERT_TRUE(dict.Open(path, index_path));
+    dict.Close();
+    ASSERT_TRUE(testing_support::ReadFileBytes(index_path, good));
+  }
+  const size_t user_size =
+      static_cast<unsigned char>(good[16]) | static_cast<unsigned char>(good[17]) << 8;
+  const size_t page1 = DictionaryIndexFile::kHeaderSize + user_size;
+
+  struct Patch {
+    const char* what;
+    size_t offset;
+    std::string bytes;
+  };
+  const Patch patches[] = {
+      {"page size halved", 12, std::string("\0\x80\0\0", 4)},
+      {"a leaf with another number", page1 + 6, std::string("\x09\0", 2)},
+      {"a leaf with a broken entry", page1 + 12, std::string("\x30", 1)},
+      {"the index of another dictionary", 0, ""},
+  };
+  for (const Patch& patch : patches) {
+    SCOPED_TRACE(patch.what);
+    std::string bytes = patch.bytes.empty() ? other : good;
+    bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
+    // Written after the dictionary, so it passes for its current index.
+    ASSERT_TRUE(WriteFileBytes(index_path, bytes));
+    XdxfDictionary dict;
+    ASSERT_TRUE(dict.Open(path, index_path));
+    DictionaryResults results;
+    ASSERT_TRUE(dict.Lookup(L"w00001", 10, true, results));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].article, Wide(Article("w00001", "a meaning")));
+    ASSERT_TRUE(dict.Lookup(L"w1199", 20, false, results));
+    EXPECT_EQ(results.size(), 10u);
+    std::string rebuilt;
+    ASSERT_TRUE(testing_support::ReadFileBytes(index_path, rebuilt));
+    EXPECT_TRUE(rebuilt == good);
+  }
 }
 
 TEST(XdxfDictionaryTest, FilesThatDoNotOpen) {

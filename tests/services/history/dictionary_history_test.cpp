@@ -130,4 +130,35 @@ TEST_F(DictionaryHistoryFileTest, MissingOrUnusableFileKeepsTheEntries) {
   EXPECT_FALSE(history.SaveTo(folder_.Child(L"missing\\DictionaryHistory.json")));
 }
 
+TEST_F(DictionaryHistoryFileTest, ADamagedFileIsKeptBesideAtTheFirstSave) {
+  // A flipped comma: the reading keeps the first word only.
+  const std::string original = "\xEF\xBB\xBF[\"one\";\"two\",\"three\"]";
+  ASSERT_TRUE(WriteFileBytes(Path(), original));
+  DictionaryHistory history;
+  EXPECT_TRUE(history.LoadFrom(Path()));
+  EXPECT_EQ((Words{L"one"}), history.entries());
+  history.Add(L"four");
+  ASSERT_TRUE(history.SaveTo(Path()));
+  std::string kept;
+  ASSERT_TRUE(ReadFileBytes(Path() + L".bad", kept));
+  EXPECT_EQ(original, kept);
+
+  // Later saves, and a clean file, leave the copy alone.
+  ASSERT_TRUE(WriteFileBytes(Path() + L".bad", "older"));
+  ASSERT_TRUE(history.SaveTo(Path()));
+  DictionaryHistory reloaded;
+  ASSERT_TRUE(reloaded.LoadFrom(Path()));
+  EXPECT_EQ((Words{L"one", L"four"}), reloaded.entries());
+  ASSERT_TRUE(reloaded.SaveTo(Path()));
+  ASSERT_TRUE(ReadFileBytes(Path() + L".bad", kept));
+  EXPECT_EQ("older", kept);
+
+  // A file of the wrong kind changes nothing and is kept as well.
+  ASSERT_TRUE(WriteFileBytes(Path(), "{\"a\": [\"x\"]}"));
+  EXPECT_FALSE(reloaded.LoadFrom(Path()));
+  ASSERT_TRUE(reloaded.SaveTo(Path()));
+  ASSERT_TRUE(ReadFileBytes(Path() + L".bad", kept));
+  EXPECT_EQ("{\"a\": [\"x\"]}", kept);
+}
+
 }  // namespace

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -136,6 +138,42 @@ TEST_F(HistoryFileTest, MalformedPartsAreSkipped) {
   EXPECT_EQ(L"ok too", mixed->results[1].translation);
   EXPECT_FALSE(mixed->favorite);
   EXPECT_FALSE(history.FindByText(L"last")->favorite);
+}
+
+TEST_F(HistoryFileTest, ADamagedFileIsKeptBesideAtTheFirstSave) {
+  // A semicolon in place of the comma after the first entry ends the array.
+  const std::string original =
+      kBom + "[[\"one\",[[1,2,3,\"eins\"]],false];[\"two\",[],true],[\"three\",[],false]]";
+  const char* unusable[] = {"{\"a\": 1}", "[[\"one\",[],false],[42,[],false]]"};
+  for (const std::string& bytes : {original, kBom + unusable[0], kBom + unusable[1]}) {
+    SCOPED_TRACE(bytes);
+    ASSERT_TRUE(WriteFileBytes(Path(), bytes));
+    ::DeleteFileW((Path() + L".bad").c_str());
+    History history;
+    history.LoadFrom(Path());
+    TranslationRecord record = Record(L"new");
+    history.Add(&record);
+    ASSERT_TRUE(history.SaveTo(Path()));
+    std::string kept;
+    ASSERT_TRUE(ReadFileBytes(Path() + L".bad", kept));
+    EXPECT_EQ(bytes, kept);
+    History reloaded;
+    EXPECT_TRUE(reloaded.LoadFrom(Path()));
+    EXPECT_EQ(history.GetCount(), reloaded.GetCount());
+  }
+  History history;
+  ASSERT_TRUE(WriteFileBytes(Path(), original));
+  EXPECT_TRUE(history.LoadFrom(Path()));
+  EXPECT_EQ(std::vector<std::wstring>{L"one"}, Texts(history));
+
+  // A clean file is written over without a copy.
+  ASSERT_TRUE(history.SaveTo(Path()));
+  ::DeleteFileW((Path() + L".bad").c_str());
+  History clean;
+  ASSERT_TRUE(clean.LoadFrom(Path()));
+  ASSERT_TRUE(clean.SaveTo(Path()));
+  ASSERT_TRUE(clean.SaveTo(Path()));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((Path() + L".bad").c_str()));
 }
 
 TEST_F(HistoryFileTest, WriteFailureIsReported) {

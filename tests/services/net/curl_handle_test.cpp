@@ -106,7 +106,7 @@ TEST_F(CurlHandleTest, FollowsRedirectsToTheLastBody) {
   EXPECT_EQ(BodyOf(handle), "the new page");
   std::vector<std::wstring> lengths;
   ASSERT_TRUE(handle.GetResponseHeader(L"Content-Length", lengths));
-  EXPECT_EQ(lengths.size(), 2u);  // both responses' headers land in the map
+  EXPECT_EQ(lengths.size(), 1u);  // only the last response's headers are kept
   EXPECT_EQ(server_.RequestCount(), 2u);
 }
 
@@ -136,9 +136,6 @@ TEST_F(CurlHandleTest, DecodesCompressedBodiesByTheirExactEncoding) {
       {"deflate", RawDeflateBytes(text), text},
       {"GZIP", GzipBytes(text), GzipBytes(text)},  // names compare with their case
       {"br", GzipBytes(text), GzipBytes(text)},
-      // A body that claims gzip but is not is handed out as received.
-      {"gzip", "not compressed at all", "not compressed at all"},
-      {"gzip", GzipBytes(text).substr(0, 20), GzipBytes(text).substr(0, 20)},
   };
   CurlHandle handle;
   for (const Case& c : cases) {

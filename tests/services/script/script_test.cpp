@@ -273,6 +273,11 @@ TEST_F(ScriptTest, DetectionOnTheDefaultService) {
   ASSERT_EQ(script.Load(primary_.get(), false), services::kServiceOk);
   TranslationRecord record = Record(L"undetectable", 0, kEnglish);
   EXPECT_EQ(script.Translate(&record, false), services::kServiceDetectionFailed);
+
+  // One whose detection could not reach the service says so.
+  server_.Route("/detect", Response::Text(503, "down"));
+  record = Record(L"unreachable", 0, kEnglish);
+  EXPECT_EQ(script.Translate(&record, false), services::kServiceRequestFailed);
 }
 
 TEST_F(ScriptTest, LookUpGathersTranslationAndData) {

@@ -270,9 +270,12 @@ TEST_F(ServicesFactoryTest, ImportedDictionariesRegisterOnceAndAreRemoved) {
   EXPECT_EQ(info->GetName(), L"Imported");
   EXPECT_NE(info->GetIcon(), nullptr);
   EXPECT_TRUE(Exists(IndexFile(id, kDictionaryIconFile)));
-  EXPECT_EQ(options.offline_dictionaries, std::vector<std::wstring>{path});
+  // Registering leaves the settings to the caller.
+  EXPECT_TRUE(options.offline_dictionaries.empty());
+  options.AddOfflineDictionary(path);
   EXPECT_EQ(factory_.RegisterOfflineDictionary(path), info);
-  EXPECT_EQ(options.offline_dictionaries.size(), 1u);
+  options.AddOfflineDictionary(path);
+  EXPECT_EQ(options.offline_dictionaries, std::vector<std::wstring>{path});
 
   EXPECT_TRUE(factory_.SelectService(id, kDictionaryServices));
   EXPECT_TRUE(factory_.RemoveOfflineDictionary(info));

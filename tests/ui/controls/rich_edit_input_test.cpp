@@ -140,9 +140,11 @@ TEST_F(RichEditInputTest, PaintingTellsTheParentFirst) {
   ::InvalidateRect(editWindow(), nullptr, TRUE);
   ::UpdateWindow(editWindow());
   ASSERT_GE(Notices(WM_EDIT_PAINTED), 1);
-  for (const auto& message : host_.window().messages)
-    if (message.msg == WM_EDIT_PAINTED)
+  for (const auto& message : host_.window().messages) {
+    if (message.msg == WM_EDIT_PAINTED) {
       EXPECT_EQ(message.wparam, reinterpret_cast<WPARAM>(editWindow()));
+    }
+  }
 }
 
 // The drop callback's answers, as the control would ask them during a drag.
