@@ -9,6 +9,7 @@
 #include "app/tasks/text_tasks.h"
 #include "app/tasks/translation_tasks.h"
 #include "app/windows/edit_request_text.h"
+#include "app/tasks/history_item_task.h"
 #include "app/windows/info_notice.h"
 #include "app/windows/menus/tray_menu.h"
 #include "app/windows/popup/window_popup_base.h"
@@ -29,6 +30,7 @@
 #include "services/providers/text_player.h"
 #include "services/script/services_factory.h"
 #include "ui/controls/rich_edit_ctrl.h"
+#include "ui/skin/skin.h"
 #include "ui/theme/color_theme.h"
 #include "ui/theme/color_theme_file.h"
 
@@ -158,6 +160,8 @@ bool ApplicationWindow::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, L
       }
       return true;
     case WM_RENDER_HISTORY_ITEM:
+      // The entry may have gone while its task waited for the worker.
+      if (!FindRenderedHistoryEntry(wparam)) return true;
       ShowMainWindow(false);
       RenderHistoryItem(wparam);
       return true;
@@ -379,6 +383,7 @@ void ApplicationWindow::OnOptionsChanged(WPARAM code) {
       break;
     case kOptionsChangedAppearance:
       if (popup_.IsWindow()) popup_.ApplyAppearance();
+      if (history_.IsWindow()) skin::ApplySkin(history_.hwnd());
       RefreshWindowsForOptions(code);
       break;
     case kOptionsChangedLayoutIndicator:
@@ -485,6 +490,9 @@ void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
     case OwnedWindow::kMain:
       ShowMainWindow(false);
       break;
+    case OwnedWindow::kHistory:
+      history_.Show(hwnd());
+      break;
     case OwnedWindow::kOptions:
       options_.Show(hwnd());
       break;
@@ -506,6 +514,8 @@ bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
   switch (which) {
     case OwnedWindow::kMain:
       return main_.IsWindow();
+    case OwnedWindow::kHistory:
+      return history_.IsWindow();
     case OwnedWindow::kOptions:
       return options_.IsWindow();
     case OwnedWindow::kAbout:
@@ -523,6 +533,9 @@ void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
   switch (which) {
     case OwnedWindow::kMain:
       main_.Close();
+      break;
+    case OwnedWindow::kHistory:
+      history_.Close();
       break;
     case OwnedWindow::kOptions:
       options_.Close();
@@ -906,6 +919,7 @@ void ApplicationWindow::SaveState() {
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
   main_.SaveState();
+  if (history_.IsWindow()) history_.SaveState();
   if (keyboard_.IsWindow()) keyboard_.SaveState();
   if (capture_.IsWindow()) options.ocr_language = capture_.ocrLanguage();
   if (options_.IsWindow()) options_.SaveState();

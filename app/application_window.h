@@ -11,6 +11,7 @@
 #include "app/tray/tray_icon.h"
 #include "app/update/application_jobs.h"
 #include "app/windows/about/about_window.h"
+#include "app/windows/history/history_window.h"
 #include "app/windows/keyboard/keyboard_window.h"
 #include "app/windows/layout_indicator/layout_indicator_window.h"
 #include "app/windows/main/main_window.h"
@@ -92,6 +93,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   const WindowPopupIcons& icon_bar() const { return icons_; }
   WindowPopup& popup() { return popup_; }
   const OptionsWindow& options_window() const { return options_; }
+  const HistoryWindow& history_window() const { return history_; }
   const LayoutIndicatorWindow& layout_indicator() const { return indicator_; }
   const ProgressWindow<kProgressPopup>& busy_indicator() const { return busy_; }
 
@@ -185,6 +187,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
   MainWindow main_;
+  HistoryWindow history_;
   KeyboardWindow keyboard_;
   OptionsWindow options_;
   AboutWindow about_;

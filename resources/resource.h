@@ -96,6 +96,9 @@
 #define IDC_KEYBOARD_FOCUS 1155
 #define IDS_KEYBOARD_CAPTION 188
 
+// The history window's icon, also on the dictionary window's history button.
+#define IDI_HISTORY 165
+
 // Options, information and about windows.
 #define IDD_OPTIONS 154
 #define IDC_OPTIONS_APPLY 1049

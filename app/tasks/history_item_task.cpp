@@ -1,6 +1,7 @@
 #include "app/tasks/history_item_task.h"
 
 #include "foundation/window_messages.h"
+#include "services/history/history.h"
 
 namespace windows::tasks {
 
@@ -9,3 +10,13 @@ void TaskRenderHistoryItemInMainWindow::Execute(TranslationRecord&) {
 }
 
 }  // namespace windows::tasks
+
+namespace windows {
+
+const HistoryEntry* FindRenderedHistoryEntry(WPARAM wparam) {
+  const auto* entry = reinterpret_cast<const HistoryEntry*>(wparam);
+  // Only compared against the live entries, never followed.
+  return entry && GetHistory().FindPosition(entry) ? entry : nullptr;
+}
+
+}  // namespace windows

@@ -14,6 +14,7 @@
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
 #include "platform/win/unique_handle.h"
+#include "resources/resource.h"
 #include "services/history/history.h"
 #include "services/script/services_factory.h"
 #include "tests/support/loopback_server.h"
@@ -220,6 +221,31 @@ TEST_F(ApplicationWindowTest, OptionsWindowOpensOnTheAskedPageAndGoesWithTheExit
   Options written;
   ASSERT_TRUE(written.LoadFrom(OptionsFile()));
   EXPECT_EQ(written.options_page_index, 3) << "the open window stored its page";
+}
+
+TEST_F(ApplicationWindowTest, HistoryWindowOpensFromTheTrayAndGoesWithTheHistory) {
+  WriteHistoryEntry();
+  StartAndWaitForServices();
+  const windows::HistoryWindow& history = window_.history_window();
+  ::SendMessageW(window_.hwnd(), WM_COMMAND, windows::kCommandHistory, 0);
+  ASSERT_TRUE(history.IsWindow());
+  EXPECT_EQ(::GetWindow(history.hwnd(), GW_OWNER), history.owner_window());
+  EXPECT_EQ(::GetWindowTextLengthW(::GetDlgItem(history.hwnd(), IDC_HISTORY_FILTER)), 0);
+
+  // Switching the history off takes the window with it.
+  GetOptions().enable_history = false;
+  ::SendMessageW(window_.hwnd(), WM_OPTIONS_CHANGED, kOptionsChangedHistory, 0);
+  EXPECT_FALSE(history.IsWindow());
+
+  ::SendMessageW(window_.hwnd(), WM_COMMAND, windows::kCommandHistory, 0);
+  ASSERT_TRUE(history.IsWindow());
+  ::SetDlgItemTextW(history.hwnd(), IDC_HISTORY_FILTER, L"wo");
+  HWND dialog = history.hwnd();
+  ExitAndWaitForQuit();
+  EXPECT_FALSE(::IsWindow(dialog));
+  Options written;
+  ASSERT_TRUE(written.LoadFrom(OptionsFile()));
+  EXPECT_EQ(written.history_filter, L"wo") << "the open window stored its filter";
 }
 
 }  // namespace

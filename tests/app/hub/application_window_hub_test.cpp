@@ -88,6 +88,7 @@ class HubWindow : public windows::ApplicationWindow {
   std::vector<WPARAM> pages;
   std::vector<bool> serviceBars;
   int mainShown = 0;
+  std::vector<WPARAM> renderedHistory;
   RecordingHandler mainHandler;
   std::wstring editText;
 
@@ -107,6 +108,7 @@ class HubWindow : public windows::ApplicationWindow {
     open.erase(std::remove(open.begin(), open.end(), which), open.end());
   }
   void SelectOptionsPage(WPARAM page) override { pages.push_back(page); }
+  void RenderHistoryItem(WPARAM entry) override { renderedHistory.push_back(entry); }
   void RefreshWindowsForOptions(WPARAM code) override { refreshes.push_back(code); }
   void EnableServiceBars(bool enabled) override { serviceBars.push_back(enabled); }
   bool GetEditRequestText(WPARAM, std::wstring& text, LanguageId& language) override {
@@ -322,6 +324,26 @@ TEST_F(ApplicationWindowHubTest, OptionChangesReachTheirParts) {
   ASSERT_TRUE(saved.LoadFrom(data_.Child(L"History.json")));
   EXPECT_EQ(saved.GetCount(), 0u);
   EXPECT_EQ(window_.refreshes, (std::vector<WPARAM>{kOptionsChangedHistory}));
+}
+
+TEST_F(ApplicationWindowHubTest, AHistoryEntryIsRenderedOnlyWhileItIsInTheHistory) {
+  Start();
+  TranslationRecord record;
+  record.serviceId = 1;
+  record.text = L"word";
+  record.translation = L"Wort";
+  ASSERT_TRUE(GetHistory().Add(&record));
+  const WPARAM entry = reinterpret_cast<WPARAM>(GetHistory().FindByText(L"word"));
+  Send(WM_RENDER_HISTORY_ITEM, entry);
+  EXPECT_EQ(window_.renderedHistory, std::vector<WPARAM>{entry});
+  EXPECT_EQ(window_.mainShown, 1);
+
+  // Deleted while its task waited for the worker.
+  GetHistory().Remove(GetHistory().FindByText(L"word"));
+  Send(WM_RENDER_HISTORY_ITEM, entry);
+  Send(WM_RENDER_HISTORY_ITEM, 0);
+  EXPECT_EQ(window_.renderedHistory.size(), 1u);
+  EXPECT_EQ(window_.mainShown, 1);
 }
 
 TEST_F(ApplicationWindowHubTest, EditRequestsBecomeTasksUnlessEmpty) {
