@@ -463,6 +463,9 @@ void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
     case OwnedWindow::kAbout:
       about_.Show(hwnd());
       break;
+    case OwnedWindow::kDictionary:
+      dictionary_.Show(hwnd());
+      break;
     default:
       break;
   }
@@ -474,6 +477,8 @@ bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
       return options_.IsWindow();
     case OwnedWindow::kAbout:
       return about_.IsWindow();
+    case OwnedWindow::kDictionary:
+      return dictionary_.IsWindow();
     default:
       return false;
   }
@@ -487,10 +492,19 @@ void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
     case OwnedWindow::kAbout:
       about_.Close();
       break;
+    case OwnedWindow::kDictionary:
+      dictionary_.Close();
+      break;
     default:
       break;
   }
 }
+
+void ApplicationWindow::RefreshWindowsForOptions(WPARAM code) {
+  dictionary_.OnOptionsChanged(code);
+}
+
+void ApplicationWindow::EnableServiceBars(bool enabled) { dictionary_.EnableServicesPane(enabled); }
 
 void ApplicationWindow::SelectOptionsPage(WPARAM page) {
   if (options_.IsWindow()) options_.SelectPage(static_cast<int>(page));
@@ -501,6 +515,7 @@ void ApplicationWindow::BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM 
 }
 
 HWND ApplicationWindow::TaskWindow(UINT msg) const {
+  if (msg == WM_TASK_DICTIONARY) return dictionary_.hwnd();
   return msg == WM_TASK_POPUP_SINGLE || msg == WM_TASK_POPUP_MULTI ? popup_.hwnd() : nullptr;
 }
 
@@ -842,6 +857,7 @@ void ApplicationWindow::SaveState() {
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
   if (options_.IsWindow()) options_.SaveState();
+  dictionary_.SaveState();
   if (popup_.IsWindow()) SaveWindowPlacement(popup_.hwnd(), options.popup_window_placement);
   options.Save();
 
@@ -850,6 +866,8 @@ void ApplicationWindow::SaveState() {
   } else {
     std::wstring path;
     if (GetHistoryFilePath(path)) ::DeleteFileW(path.c_str());
+    // The open dictionary window would write its words back when it closes.
+    dictionary_.history().Clear();
     if (GetDictionaryHistoryFilePath(path)) ::DeleteFileW(path.c_str());
   }
 }

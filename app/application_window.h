@@ -11,6 +11,7 @@
 #include "app/tray/tray_icon.h"
 #include "app/update/application_jobs.h"
 #include "app/windows/about/about_window.h"
+#include "app/windows/dictionary/dictionary_window.h"
 #include "app/windows/layout_indicator/layout_indicator_window.h"
 #include "app/windows/options/options_window.h"
 #include "app/windows/popup/window_popup.h"
@@ -88,6 +89,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool tray_click_guard() const { return trayClickGuard_; }
   const WindowPopupIcons& icon_bar() const { return icons_; }
   WindowPopup& popup() { return popup_; }
+  DictionaryWindow& dictionary_window() { return dictionary_; }
   const OptionsWindow& options_window() const { return options_; }
   const LayoutIndicatorWindow& layout_indicator() const { return indicator_; }
   const ProgressWindow<kProgressPopup>& busy_indicator() const { return busy_; }
@@ -122,8 +124,8 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   virtual void SelectOptionsPage(WPARAM page);
   virtual void ToggleSpeechInput() {}
   // What the windows redo for a change of the settings.
-  virtual void RefreshWindowsForOptions(WPARAM code) {}
-  virtual void EnableServiceBars(bool enabled) {}
+  virtual void RefreshWindowsForOptions(WPARAM code);
+  virtual void EnableServiceBars(bool enabled);
   virtual void ShowIconsAtCursor();
   virtual void RenderHistoryItem(WPARAM index) {}
   virtual HWND ScreenCaptureWindow() const { return nullptr; }
@@ -135,15 +137,14 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   virtual std::wstring LastOcrError() const { return {}; }
   virtual TaskWindowHandler* MainWindowTaskHandler() { return nullptr; }
   virtual TaskWindowHandler* PopupTaskHandler() { return &popup_; }
-  virtual TaskWindowHandler* DictionaryTaskHandler() { return nullptr; }
+  virtual TaskWindowHandler* DictionaryTaskHandler() { return &dictionary_; }
   // The window of a task message's handler; the popup's is built in.
   virtual HWND TaskWindow(UINT msg) const;
 
   WorkerThread& worker() { return worker_; }
 
-  // JobReports: the dictionary window is not built yet.
   void BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) override;
-  void OnDictionaryAdded() override {}
+  void OnDictionaryAdded() override { dictionary_.UpdateServicesPane(); }
   void ShowUpdateBalloon(const std::wstring& text) override;
 
  private:
@@ -183,6 +184,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
 
   OptionsWindow options_;
   AboutWindow about_;
+  DictionaryWindow dictionary_;
   WindowPopup popup_;
   WindowPopupIcons icons_;
   ProgressWindow<kProgressPopup> busy_;

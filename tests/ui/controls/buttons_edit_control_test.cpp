@@ -71,7 +71,8 @@ class Parent {
 // Answers every request with the same proposals and keeps what it was asked.
 class CannedSource : public controls::ISuggestionsProvider {
  public:
-  bool GetSuggestions(const std::wstring& text, int context, controls::SuggestionList& out) override {
+  bool GetSuggestions(const std::wstring& text, int context,
+                      controls::SuggestionList& out) override {
     for (const wchar_t* word : answer) out.push_back(controls::Suggestion{word, icon});
     return !out.empty();
   }
