@@ -274,6 +274,8 @@ TEST_F(DictionaryWindowTest, TheReportsFillTheSearchBoxHistoryAndPage) {
   GetServicesFactory().SetActiveServices({10, 11}, kDictionaryServices);
   TranslationRecord alpha = Result(10, L"house");
   TranslationRecord beta = Result(11, L"house");
+  // A service's markup reaches the page only through the result filter.
+  beta.translation = L"<script>alert(1)</script><b>house</b>";
   ASSERT_EQ(Report(TASK_RESULT, task, &alpha), 0);
   ASSERT_EQ(Report(TASK_RESULT, task, &beta), 0);
   ASSERT_EQ(Report(TASK_END, task), 0);
@@ -293,6 +295,7 @@ TEST_F(DictionaryWindowTest, TheReportsFillTheSearchBoxHistoryAndPage) {
                                            L"close"};
   EXPECT_EQ(window_.fake().fakePage().calls, expected);
   EXPECT_NE(window_.fake().fakePage().content.find(L"<b>house</b>"), std::wstring::npos);
+  EXPECT_EQ(window_.fake().fakePage().content.find(L"<script"), std::wstring::npos);
 
   // Nobody answers: only the no-results line.
   SetSearchText(L"zzyzx");
@@ -505,7 +508,9 @@ TEST_F(DictionaryWindowTest, TheMenuButtonsCommands) {
     ::GetClientRect(window_.hwnd(), &client);
     return client.bottom - 2 * window_.margin();
   }());
-  choose(windows::kDictionaryShowServicesPane);
+  // Ctrl+F3 does the same.
+  ::SendMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(ID_DICTIONARY_SERVICES_PANE, 1), 0);
+  EXPECT_TRUE(options.dictionary_show_services_pane);
   EXPECT_TRUE(::IsWindowVisible(window_.servicesPane().hwnd()));
 
   choose(windows::kDictionaryExactSearch);
