@@ -556,9 +556,10 @@ bool DictionaryWindow::PreTranslateMessage(MSG& msg) {
     }
   }
   if (inPage && key && browser_->TranslateAccelerator(msg)) return true;
-  if (msg.message == WM_MOUSEWHEEL && !inPage) {
+  if (msg.message == WM_MOUSEWHEEL) {
     if (search_.ForwardToSuggestions(msg.message, msg.wParam, msg.lParam)) return true;
-    if (HWND page = browser_->GetBrowserWindow()) {
+    HWND page = browser_->GetBrowserWindow();
+    if (page && !inPage) {
       ::SendMessageW(page, msg.message, msg.wParam, msg.lParam);
       return true;
     }
