@@ -212,6 +212,7 @@ void ApplicationWindow::OnWorkerStatus(WPARAM code, LPARAM lparam) {
       break;
     case kWorkerIdleChanged:
       EnableServiceBars(lparam != 0);
+      dictionary_.EnableServicesPane(lparam != 0);
       if (popup_.IsWindow()) popup_.EnableServicesBar(lparam != 0);
       break;
     case kWorkerShowBusy:
@@ -375,6 +376,8 @@ void ApplicationWindow::OnOptionsChanged(WPARAM code) {
     default:
       break;
   }
+  // The dictionary window picks the codes it follows.
+  dictionary_.OnOptionsChanged(code);
 }
 
 void ApplicationWindow::OnTimer(UINT_PTR id) {
@@ -499,12 +502,6 @@ void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
       break;
   }
 }
-
-void ApplicationWindow::RefreshWindowsForOptions(WPARAM code) {
-  dictionary_.OnOptionsChanged(code);
-}
-
-void ApplicationWindow::EnableServiceBars(bool enabled) { dictionary_.EnableServicesPane(enabled); }
 
 void ApplicationWindow::SelectOptionsPage(WPARAM page) {
   if (options_.IsWindow()) options_.SelectPage(static_cast<int>(page));

@@ -124,8 +124,8 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   virtual void SelectOptionsPage(WPARAM page);
   virtual void ToggleSpeechInput() {}
   // What the windows redo for a change of the settings.
-  virtual void RefreshWindowsForOptions(WPARAM code);
-  virtual void EnableServiceBars(bool enabled);
+  virtual void RefreshWindowsForOptions(WPARAM code) {}
+  virtual void EnableServiceBars(bool enabled) {}
   virtual void ShowIconsAtCursor();
   virtual void RenderHistoryItem(WPARAM index) {}
   virtual HWND ScreenCaptureWindow() const { return nullptr; }
