@@ -463,11 +463,11 @@ void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
     case OwnedWindow::kOptions:
       options_.Show(hwnd());
       break;
-    case OwnedWindow::kAbout:
-      about_.Show(hwnd());
-      break;
     case OwnedWindow::kDictionary:
       dictionary_.Show(hwnd());
+      break;
+    case OwnedWindow::kAbout:
+      about_.Show(hwnd());
       break;
     default:
       break;
@@ -478,10 +478,10 @@ bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
   switch (which) {
     case OwnedWindow::kOptions:
       return options_.IsWindow();
-    case OwnedWindow::kAbout:
-      return about_.IsWindow();
     case OwnedWindow::kDictionary:
       return dictionary_.IsWindow();
+    case OwnedWindow::kAbout:
+      return about_.IsWindow();
     default:
       return false;
   }
@@ -492,11 +492,11 @@ void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
     case OwnedWindow::kOptions:
       options_.Close();
       break;
-    case OwnedWindow::kAbout:
-      about_.Close();
-      break;
     case OwnedWindow::kDictionary:
       dictionary_.Close();
+      break;
+    case OwnedWindow::kAbout:
+      about_.Close();
       break;
     default:
       break;
