@@ -102,9 +102,20 @@ LanguageId DictionaryWindow::SelectedLanguage() {
   return index < 0 ? 0 : combo_.GetId(index);
 }
 
+bool DictionaryWindow::IsLookupRunning() {
+  if (!IsBusy()) return false;
+  // A task that found no text ends without its last report (the hot key on
+  // the desktop opens the window so): with the worker idle nothing runs.
+  if (IsIdle()) {
+    ClearBusy();
+    return false;
+  }
+  return true;
+}
+
 void DictionaryWindow::Lookup(const std::wstring& text, bool addToHistory) {
   search_.HideSuggestions();
-  if (IsBusy()) {
+  if (IsLookupRunning()) {
     // The running task is told to stop at its next report.
     ClearBusy();
     return;
@@ -122,7 +133,7 @@ void DictionaryWindow::Lookup(const std::wstring& text, bool addToHistory) {
 void DictionaryWindow::GoBack() {
   // A step while a look-up runs only stops it: the cursor must not move
   // past a word that is never shown.
-  if (IsBusy()) return Lookup(std::wstring(), false);
+  if (IsLookupRunning()) return Lookup(std::wstring(), false);
   if (!IsIdle()) return;
   std::wstring text;
   if (history_.Back(GetSearchText(), text)) Lookup(text, false);
@@ -130,7 +141,7 @@ void DictionaryWindow::GoBack() {
 }
 
 void DictionaryWindow::GoForward() {
-  if (IsBusy()) return Lookup(std::wstring(), false);
+  if (IsLookupRunning()) return Lookup(std::wstring(), false);
   if (!IsIdle()) return;
   std::wstring text;
   if (history_.Forward(text)) Lookup(text, false);

@@ -133,6 +133,8 @@ class DictionaryWindow : public WindowBase<wingui::Dialog>,
   void OnBrowserLink(const wchar_t* url);
   bool IsInPage(HWND window) const;
   bool IsIdle() const;
+  // This window's look-up holds the worker; a stale flag is cleared.
+  bool IsLookupRunning();
   LanguageId SelectedLanguage();
 
   std::unique_ptr<DictionaryBrowser> browser_;

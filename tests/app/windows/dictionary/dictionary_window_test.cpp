@@ -386,12 +386,14 @@ TEST_F(DictionaryWindowTest, BackAndForwardAcrossACancelledLookUp) {
   ASSERT_EQ(Report(TASK_SHOW_WINDOW, running, &record), 0);
   ASSERT_EQ(Report(TASK_REQUEST, running, &record), 0);
   ASSERT_TRUE(window_.IsBusy());
+  hub_.idle = false;  // the worker holds the task
   ::SendMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(ID_DICTIONARY_BACK, 0), 0);
   EXPECT_FALSE(window_.IsBusy());
   EXPECT_EQ(TaskCount(), before + 1);
   // The task is told to stop at its next report, and the button recovers.
   TranslationRecord late = Result(10, L"four");
   EXPECT_EQ(Report(TASK_RESULT, running, &late), 1);
+  hub_.idle = true;
   EXPECT_EQ(LookupIcon(), LoadIconById(IDI_DICTIONARY_LOOKUP, 16));
   EXPECT_EQ(window_.history().entries(),
             (std::vector<std::wstring>{L"one", L"two", L"three", L"four"}));
@@ -406,6 +408,34 @@ TEST_F(DictionaryWindowTest, BackAndForwardAcrossACancelledLookUp) {
   ::SendMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(ID_DICTIONARY_FORWARD, 0), 0);
   EXPECT_EQ(Prepared(*LastLookup()).text, L"three");
   EXPECT_FALSE(LastLookup()->addToHistory());
+}
+
+TEST_F(DictionaryWindowTest, TheLookUpButtonCancelsAndAnEmptyHotKeyLookUpLeavesNothingRunning) {
+  Open();
+  SetSearchText(L"word");
+  Key(VK_RETURN);
+  TaskDictionary* running = LastLookup();
+  TranslationRecord record = Prepared(*running);
+  ASSERT_EQ(Report(TASK_BEGIN, running, &record), 0);
+  ASSERT_EQ(Report(TASK_SHOW_WINDOW, running, &record), 0);
+  ASSERT_EQ(Report(TASK_REQUEST, running, &record), 0);
+  hub_.idle = false;  // the worker holds the task
+  Button(windows::kSearchLookup);
+  EXPECT_FALSE(window_.IsBusy());
+  EXPECT_EQ(TaskCount(), 1u);
+  EXPECT_EQ(Report(TASK_END, running), 1);
+  hub_.idle = true;
+
+  // The desktop's hot key: a task without text opens the window and ends
+  // after showing it. The next Enter looks up at once.
+  TaskDictionary empty(hub_.hwnd(), windows::tasks::kTextGiven, true, L"");
+  TranslationRecord none = Prepared(empty);
+  ASSERT_EQ(Report(TASK_BEGIN, &empty, &none), 0);
+  ASSERT_EQ(Report(TASK_SHOW_WINDOW, &empty, &none), 0);
+  SetSearchText(L"next");
+  Key(VK_RETURN);
+  ASSERT_EQ(TaskCount(), 2u);
+  EXPECT_EQ(Prepared(*LastLookup()).text, L"next");
 }
 
 TEST_F(DictionaryWindowTest, InternalLinksLookUpWithoutTheHistory) {
