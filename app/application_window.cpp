@@ -222,6 +222,7 @@ void ApplicationWindow::OnWorkerStatus(WPARAM code, LPARAM lparam) {
       break;
     case kWorkerIdleChanged:
       EnableServiceBars(lparam != 0);
+      dictionary_.EnableServicesPane(lparam != 0);
       if (popup_.IsWindow()) popup_.EnableServicesBar(lparam != 0);
       break;
     case kWorkerShowBusy:
@@ -392,6 +393,8 @@ void ApplicationWindow::OnOptionsChanged(WPARAM code) {
     default:
       break;
   }
+  // The dictionary window picks the codes it follows.
+  dictionary_.OnOptionsChanged(code);
 }
 
 void ApplicationWindow::OnTimer(UINT_PTR id) {
@@ -496,6 +499,9 @@ void ApplicationWindow::ShowOwnedWindow(OwnedWindow which) {
     case OwnedWindow::kOptions:
       options_.Show(hwnd());
       break;
+    case OwnedWindow::kDictionary:
+      dictionary_.Show(hwnd());
+      break;
     case OwnedWindow::kAbout:
       about_.Show(hwnd());
       break;
@@ -518,6 +524,8 @@ bool ApplicationWindow::IsOwnedWindowOpen(OwnedWindow which) const {
       return history_.IsWindow();
     case OwnedWindow::kOptions:
       return options_.IsWindow();
+    case OwnedWindow::kDictionary:
+      return dictionary_.IsWindow();
     case OwnedWindow::kAbout:
       return about_.IsWindow();
     case OwnedWindow::kKeyboard:
@@ -539,6 +547,9 @@ void ApplicationWindow::CloseOwnedWindow(OwnedWindow which) {
       break;
     case OwnedWindow::kOptions:
       options_.Close();
+      break;
+    case OwnedWindow::kDictionary:
+      dictionary_.Close();
       break;
     case OwnedWindow::kAbout:
       about_.Close();
@@ -572,6 +583,8 @@ HWND ApplicationWindow::TaskWindow(UINT msg) const {
     case WM_TASK_BACK_SINGLE:
     case WM_TASK_BACK_MULTI:
       return main_.hwnd();
+    case WM_TASK_DICTIONARY:
+      return dictionary_.hwnd();
     default:
       return nullptr;
   }
@@ -919,6 +932,7 @@ void ApplicationWindow::SaveState() {
   options.locale_folder_name = GetLanguagePack().GetFolder();
   options.main_window_show_on_load = IsMainWindowVisible();
   main_.SaveState();
+  dictionary_.SaveState();
   if (history_.IsWindow()) history_.SaveState();
   if (keyboard_.IsWindow()) keyboard_.SaveState();
   if (capture_.IsWindow()) options.ocr_language = capture_.ocrLanguage();
@@ -931,6 +945,8 @@ void ApplicationWindow::SaveState() {
   } else {
     std::wstring path;
     if (GetHistoryFilePath(path)) ::DeleteFileW(path.c_str());
+    // The open dictionary window would write its words back when it closes.
+    dictionary_.history().Clear();
     if (GetDictionaryHistoryFilePath(path)) ::DeleteFileW(path.c_str());
   }
 }

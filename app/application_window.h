@@ -11,6 +11,7 @@
 #include "app/tray/tray_icon.h"
 #include "app/update/application_jobs.h"
 #include "app/windows/about/about_window.h"
+#include "app/windows/dictionary/dictionary_window.h"
 #include "app/windows/history/history_window.h"
 #include "app/windows/keyboard/keyboard_window.h"
 #include "app/windows/layout_indicator/layout_indicator_window.h"
@@ -92,6 +93,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   bool tray_click_guard() const { return trayClickGuard_; }
   const WindowPopupIcons& icon_bar() const { return icons_; }
   WindowPopup& popup() { return popup_; }
+  DictionaryWindow& dictionary_window() { return dictionary_; }
   const OptionsWindow& options_window() const { return options_; }
   const HistoryWindow& history_window() const { return history_; }
   const LayoutIndicatorWindow& layout_indicator() const { return indicator_; }
@@ -140,15 +142,14 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   virtual std::wstring LastOcrError() const;
   virtual TaskWindowHandler* MainWindowTaskHandler() { return &main_; }
   virtual TaskWindowHandler* PopupTaskHandler() { return &popup_; }
-  virtual TaskWindowHandler* DictionaryTaskHandler() { return nullptr; }
+  virtual TaskWindowHandler* DictionaryTaskHandler() { return &dictionary_; }
   // The window of a task message's handler; the popup's is built in.
   virtual HWND TaskWindow(UINT msg) const;
 
   WorkerThread& worker() { return worker_; }
 
-  // JobReports: the dictionary window is not built yet.
   void BroadcastToOptionsPages(UINT msg, WPARAM wparam, LPARAM lparam) override;
-  void OnDictionaryAdded() override {}
+  void OnDictionaryAdded() override { dictionary_.UpdateServicesPane(); }
   void ShowUpdateBalloon(const std::wstring& text) override;
 
  private:
@@ -187,6 +188,7 @@ class ApplicationWindow : public wingui::Window, private JobReports {
   LRESULT RelayTaskNotification(UINT msg, WPARAM wparam);
 
   MainWindow main_;
+  DictionaryWindow dictionary_;
   HistoryWindow history_;
   KeyboardWindow keyboard_;
   OptionsWindow options_;

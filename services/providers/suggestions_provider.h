@@ -23,6 +23,9 @@ class ISuggestionsProvider {
   // Appends to the list; true when it is not empty afterwards. The context is
   // the list control's own number, passed through.
   virtual bool GetSuggestions(const std::wstring& text, int context, SuggestionList& out) = 0;
+  // On the UI thread, just before the fetch thread calls GetSuggestions for
+  // the text: where a source copies what the UI thread may change meanwhile.
+  virtual void BeginRequest(const std::wstring& text, int context) {}
 };
 
 }  // namespace controls

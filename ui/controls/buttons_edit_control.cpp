@@ -16,6 +16,7 @@ POINT PointOf(LPARAM lparam) {
 }  // namespace
 
 ButtonsEditControl::~ButtonsEditControl() {
+  suggestions_.Destroy();
   if (attached()) UnsubclassWindow();
 }
 
@@ -81,37 +82,35 @@ int ButtonsEditControl::GetSideWidth(int side) const {
   return width;
 }
 
-void ButtonsEditControl::SetSuggestionsPopup(SuggestionsPopup* popup, DWORD context) {
-  if (suggestions_ && suggestions_ != popup) suggestions_->Hide();
-  suggestions_ = popup;
+void ButtonsEditControl::SetSuggestionsProvider(ISuggestionsProvider* source, DWORD context) {
+  // Destroying the popup waits for its running fetch, which still uses the
+  // old source.
+  if (suggestions_.IsWindow()) suggestions_.Destroy();
   context_ = context;
+  if (source && attached()) suggestions_.Create(hwnd(), source, true);
 }
 
 void ButtonsEditControl::ShowSuggestions(bool onlyWithText) {
-  if (!suggestions_ || !attached()) return;
+  if (!suggestions_.IsWindow() || !attached()) return;
   const int length = ::GetWindowTextLengthW(hwnd());
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   text.resize(::GetWindowTextW(hwnd(), text.data(), length + 1));
   if (onlyWithText && text.empty()) {
-    suggestions_->Hide();
+    suggestions_.Hide();
     return;
   }
   RECT window{};
   ::GetWindowRect(hwnd(), &window);
-  suggestions_->Request(text, window.left, window.bottom, window.right - window.left, context_);
+  suggestions_.Request(text, window.left, window.bottom, window.right - window.left, context_);
 }
 
-void ButtonsEditControl::HideSuggestions() {
-  if (suggestions_) suggestions_->Hide();
-}
+void ButtonsEditControl::HideSuggestions() { suggestions_.Hide(); }
 
-bool ButtonsEditControl::IsSuggestionsVisible() const {
-  return suggestions_ && suggestions_->IsVisible();
-}
+bool ButtonsEditControl::IsSuggestionsVisible() const { return suggestions_.IsVisible(); }
 
 bool ButtonsEditControl::ForwardToSuggestions(UINT msg, WPARAM wparam, LPARAM lparam) {
   if (!IsSuggestionsVisible()) return false;
-  suggestions_->SendToList(msg, wparam, lparam);
+  suggestions_.SendToList(msg, wparam, lparam);
   return true;
 }
 
@@ -181,12 +180,12 @@ bool ButtonsEditControl::OnKeyDownMessage(WPARAM key, LPARAM flags, LRESULT& res
   result = 0;
   const bool listShown = IsSuggestionsVisible();
   if (listShown && key == VK_ESCAPE) {
-    suggestions_->Hide();
+    suggestions_.Hide();
     return true;
   }
   if (listShown && key == VK_TAB) return true;
   if (listShown) {
-    if (key == VK_RETURN && suggestions_->ChooseSelected()) return true;
+    if (key == VK_RETURN && suggestions_.ChooseSelected()) return true;
     switch (key) {
       case VK_PRIOR:
       case VK_NEXT:
@@ -194,7 +193,7 @@ bool ButtonsEditControl::OnKeyDownMessage(WPARAM key, LPARAM flags, LRESULT& res
       case VK_HOME:
       case VK_UP:
       case VK_DOWN:
-        suggestions_->SendToList(WM_KEYDOWN, key, flags);
+        suggestions_.SendToList(WM_KEYDOWN, key, flags);
         return true;
     }
   }
@@ -210,7 +209,7 @@ bool ButtonsEditControl::OnKeyUpMessage(WPARAM key, LPARAM flags, LRESULT& resul
   result = 0;
   if (key == VK_ESCAPE) return true;
   if (key == VK_TAB && IsSuggestionsVisible()) {
-    suggestions_->FocusList();
+    suggestions_.FocusList();
     return true;
   }
   if (typed_ && key == lastKeyDown_ && key != VK_RETURN && key != VK_MENU) ShowSuggestions(true);
@@ -277,8 +276,11 @@ bool ButtonsEditControl::ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, 
       Repaint();
       return true;
     case WM_KILLFOCUS:
-      if (suggestions_ && !suggestions_->IsOwnWindow(reinterpret_cast<HWND>(wparam)))
-        suggestions_->Hide();
+      if (!suggestions_.IsOwnWindow(reinterpret_cast<HWND>(wparam))) suggestions_.Hide();
+      return false;
+    case WM_DESTROY:
+      // Its popup is owned by the dialog, which would otherwise keep it.
+      suggestions_.Destroy();
       return false;
     case WM_SUGGESTION_CHOSEN: {
       const auto* text = reinterpret_cast<const wchar_t*>(lparam);

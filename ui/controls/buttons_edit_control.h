@@ -11,26 +11,11 @@
 #include <vector>
 
 #include "platform/gui/control_subclass.h"
+#include "services/providers/suggestions_provider.h"
 #include "ui/controls/button_info.h"
+#include "ui/controls/suggestions_list_ctrl.h"
 
 namespace controls {
-
-// What the edit needs of the drop-down list of proposals under it.
-class SuggestionsPopup {
- public:
-  virtual ~SuggestionsPopup() = default;
-  // Asks for proposals for the text, shown with their top left corner at the
-  // screen point and that wide; the context goes to the proposals' source.
-  virtual void Request(const std::wstring& text, int x, int y, int width, DWORD context) = 0;
-  virtual void Hide() = 0;
-  virtual bool IsVisible() const = 0;
-  // Hands the selected row to the owner; false when none is selected.
-  virtual bool ChooseSelected() = 0;
-  // The popup or its list.
-  virtual bool IsOwnWindow(HWND window) const = 0;
-  virtual void FocusList() = 0;
-  virtual LRESULT SendToList(UINT msg, WPARAM wparam, LPARAM lparam) = 0;
-};
 
 class ButtonsEditControl : public wingui::ControlSubclass {
  public:
@@ -52,9 +37,11 @@ class ButtonsEditControl : public wingui::ControlSubclass {
   void EnableButton(int id, bool enable);
   int GetSideWidth(int side) const;
 
-  // The list of proposals (not owned; null for none) and the context handed
-  // to its source with every request.
-  void SetSuggestionsPopup(SuggestionsPopup* popup, DWORD context = 0);
+  // Replaces the list of proposals: the old one goes, and with a source (not
+  // owned; null for none) the edit makes its own, with icons in its rows. The
+  // context goes to the source with every request. The list goes with the
+  // edit's window at the latest.
+  void SetSuggestionsProvider(ISuggestionsProvider* source, DWORD context = 0);
   void ShowSuggestions(bool onlyWithText);
   void HideSuggestions();
   bool IsSuggestionsVisible() const;
@@ -67,6 +54,7 @@ class ButtonsEditControl : public wingui::ControlSubclass {
   // The button under the screen point, or null.
   ButtonInfo* HitTestButton(POINT screen) const;
   int borderWidth() const { return borderWidth_; }
+  SuggestionsListCtrl& suggestions() { return suggestions_; }
 
  protected:
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
@@ -81,7 +69,7 @@ class ButtonsEditControl : public wingui::ControlSubclass {
   bool OnKeyUpMessage(WPARAM key, LPARAM flags, LRESULT& result);
 
   std::vector<std::unique_ptr<ButtonInfo>> buttons_;
-  SuggestionsPopup* suggestions_ = nullptr;
+  SuggestionsListCtrl suggestions_;
   DWORD context_ = 0;
   int borderWidth_ = -1;
   bool typed_ = false;

@@ -87,6 +87,7 @@ void SuggestionsListCtrl::Request(const std::wstring& text, int x, int y, int wi
   width_ = width;
   context_ = context;
   wanted_ = true;
+  if (source_) source_->BeginRequest(text_, static_cast<int>(context_));
   thread_.Start(this);
 }
 

@@ -14,7 +14,6 @@
 #include "platform/gui/control_subclass.h"
 #include "platform/gui/window.h"
 #include "services/providers/suggestions_provider.h"
-#include "ui/controls/buttons_edit_control.h"
 #include "ui/controls/list_box.h"
 
 namespace controls {
@@ -27,7 +26,7 @@ class ListBoxSuggestions : public wingui::ControlSubclass, public ListBox {
   bool ProcessMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 };
 
-class SuggestionsListCtrl : public wingui::Window, public base::Runnable, public SuggestionsPopup {
+class SuggestionsListCtrl : public wingui::Window, public base::Runnable {
  public:
   // At most this many rows are seen at once; more scroll.
   static constexpr int kVisibleRows = 10;
@@ -42,14 +41,17 @@ class SuggestionsListCtrl : public wingui::Window, public base::Runnable, public
   bool Create(HWND owner, ISuggestionsProvider* source, bool ownerDrawn);
   bool Exists() const { return IsWindow(); }
 
-  // Dropped while a fetch runs. A width of -1 fits the longest proposal.
-  void Request(const std::wstring& text, int x, int y, int width, DWORD context) override;
-  void Hide() override;
-  bool IsVisible() const override;
-  bool ChooseSelected() override;
-  bool IsOwnWindow(HWND window) const override;
-  void FocusList() override;
-  LRESULT SendToList(UINT msg, WPARAM wparam, LPARAM lparam) override;
+  // Dropped while a fetch runs. A width of -1 fits the longest proposal. The
+  // source hears of a request that goes ahead before its fetch starts.
+  void Request(const std::wstring& text, int x, int y, int width, DWORD context);
+  void Hide();
+  bool IsVisible() const;
+  // Hands the selected row to the owner; false when none is selected.
+  bool ChooseSelected();
+  // The popup or its list.
+  bool IsOwnWindow(HWND window) const;
+  void FocusList();
+  LRESULT SendToList(UINT msg, WPARAM wparam, LPARAM lparam);
 
   HWND listHandle() const { return list_.hwnd(); }
   bool IsFetching() const { return thread_.IsRunning(); }

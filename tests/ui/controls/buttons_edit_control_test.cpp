@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/window_messages.h"
+#include "tests/support/message_pump.h"
 #include "ui/theme/color_theme.h"
 
 namespace {
@@ -67,48 +68,23 @@ class Parent {
   HWND edit_ = nullptr;
 };
 
-// Stands in for the list of proposals; a chosen row goes to the edit as the
-// real list sends it.
-class FakeSuggestions : public controls::SuggestionsPopup {
+// Answers every request with the same proposals and keeps what it was asked.
+class CannedSource : public controls::ISuggestionsProvider {
  public:
-  explicit FakeSuggestions(HWND edit) : edit_(edit) {}
-  void Request(const std::wstring& text, int x, int y, int width, DWORD context) override {
+  bool GetSuggestions(const std::wstring& text, int context,
+                      controls::SuggestionList& out) override {
+    for (const wchar_t* word : answer) out.push_back(controls::Suggestion{word, icon});
+    return !out.empty();
+  }
+  void BeginRequest(const std::wstring& text, int context) override {
     requests.push_back(text);
-    lastX = x;
-    lastY = y;
-    lastWidth = width;
-    lastContext = context;
-    visible = true;
-  }
-  void Hide() override {
-    visible = false;
-    ++hides;
-  }
-  bool IsVisible() const override { return visible; }
-  bool ChooseSelected() override {
-    if (!visible || selected.empty()) return false;
-    ::SendMessageW(edit_, WM_SUGGESTION_CHOSEN, 0, reinterpret_cast<LPARAM>(selected.c_str()));
-    return true;
-  }
-  bool IsOwnWindow(HWND window) const override { return window && window == own; }
-  void FocusList() override { ++focused; }
-  LRESULT SendToList(UINT msg, WPARAM wparam, LPARAM lparam) override {
-    forwarded.push_back(wparam);
-    return 0;
+    contexts.push_back(context);
   }
 
+  std::vector<const wchar_t*> answer{L"house", L"horse"};
+  HICON icon = ::LoadIconW(nullptr, IDI_APPLICATION);
   std::vector<std::wstring> requests;
-  std::vector<WPARAM> forwarded;
-  std::wstring selected;
-  bool visible = false;
-  int hides = 0;
-  int focused = 0;
-  int lastX = 0, lastY = 0, lastWidth = 0;
-  DWORD lastContext = 0;
-  HWND own = nullptr;
-
- private:
-  HWND edit_;
+  std::vector<int> contexts;
 };
 
 void KeyDown(HWND edit, WPARAM key) { ::SendMessageW(edit, WM_KEYDOWN, key, 1); }
@@ -145,6 +121,17 @@ class ButtonsEditTest : public testing::Test {
   LRESULT NcMessage(UINT msg, POINT screen, WPARAM wparam = HTBORDER) {
     return ::SendMessageW(parent_.edit(), msg, wparam, MAKELPARAM(screen.x, screen.y));
   }
+  // Waits for the list's fetch and for what it sent to the list's windows.
+  void Settle() {
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !edit_.suggestions().IsFetching(); }));
+    testing_support::PumpPending();
+  }
+  void TypeAndSettle(wchar_t c) {
+    Type(parent_.edit(), c);
+    Settle();
+  }
+  HWND List() { return edit_.suggestions().listHandle(); }
+  int Selected() { return static_cast<int>(::SendMessageW(List(), LB_GETCURSEL, 0, 0)); }
 
   Parent parent_;
   ButtonsEditControl edit_;
@@ -205,48 +192,86 @@ TEST_F(ButtonsEditTest, ButtonsKeepTheArrowAndOnlyEnabledOnesReportClicks) {
   EXPECT_EQ(parent_.buttons, (std::vector<int>{3, 1}));
 }
 
-TEST_F(ButtonsEditTest, TypingAsksForProposalsAndAnEmptyTextHidesThem) {
-  FakeSuggestions list(parent_.edit());
-  edit_.SetSuggestionsPopup(&list, 77);
-  Type(parent_.edit(), L'a');
-  Type(parent_.edit(), L'b');
-  EXPECT_EQ(list.requests, (std::vector<std::wstring>{L"a", L"ab"}));
-  RECT window{};
-  ::GetWindowRect(parent_.edit(), &window);
-  EXPECT_EQ(list.lastX, window.left);
-  EXPECT_EQ(list.lastY, window.bottom);
-  EXPECT_EQ(list.lastWidth, window.right - window.left);
-  EXPECT_EQ(list.lastContext, 77u);
+TEST_F(ButtonsEditTest, TheEditMakesItsOwnListWithIconsAndDropsItWithItsWindow) {
+  CannedSource source;
+  EXPECT_FALSE(edit_.suggestions().IsWindow());
+  edit_.SetSuggestionsProvider(&source, 77);
+  ASSERT_TRUE(edit_.suggestions().IsWindow());
+  // Owned by the edit's top-level window, rows drawn with their icons.
+  EXPECT_EQ(::GetWindow(edit_.suggestions().hwnd(), GW_OWNER), parent_.hwnd());
+  EXPECT_TRUE(::GetWindowLongW(List(), GWL_STYLE) & LBS_OWNERDRAWFIXED);
+  TypeAndSettle(L'h');
+  ASSERT_TRUE(edit_.IsSuggestionsVisible());
+  EXPECT_EQ(::SendMessageW(List(), LB_GETITEMDATA, 0, 0), reinterpret_cast<LRESULT>(source.icon));
 
-  const int hides = list.hides;
-  Type(parent_.edit(), L'\b');
-  Type(parent_.edit(), L'\b');
+  // A new source replaces the list; none leaves the edit without one.
+  CannedSource other;
+  edit_.SetSuggestionsProvider(&other);
+  EXPECT_FALSE(edit_.IsSuggestionsVisible());
+  TypeAndSettle(L'o');
+  EXPECT_EQ(source.requests.size(), 1u);
+  EXPECT_EQ(other.requests.size(), 1u);
+  edit_.SetSuggestionsProvider(nullptr);
+  EXPECT_FALSE(edit_.suggestions().IsWindow());
+  TypeAndSettle(L'u');
+  EXPECT_EQ(other.requests.size(), 1u);
+
+  edit_.SetSuggestionsProvider(&source);
+  HWND popup = edit_.suggestions().hwnd();
+  ::DestroyWindow(parent_.edit());
+  EXPECT_FALSE(::IsWindow(popup));
+}
+
+TEST_F(ButtonsEditTest, TypingAsksForProposalsAndAnEmptyTextHidesThem) {
+  CannedSource source;
+  edit_.SetSuggestionsProvider(&source, 77);
+  TypeAndSettle(L'a');
+  TypeAndSettle(L'b');
+  EXPECT_EQ(source.requests, (std::vector<std::wstring>{L"a", L"ab"}));
+  EXPECT_EQ(source.contexts.back(), 77);
+  RECT window{}, popup{};
+  ::GetWindowRect(parent_.edit(), &window);
+  ::GetWindowRect(edit_.suggestions().hwnd(), &popup);
+  EXPECT_EQ(popup.left, window.left);
+  EXPECT_EQ(popup.top, window.bottom);
+  EXPECT_EQ(popup.right - popup.left, window.right - window.left);
+
+  TypeAndSettle(L'\b');
+  TypeAndSettle(L'\b');
   EXPECT_EQ(TextOf(parent_.edit()), L"");
-  EXPECT_EQ(list.requests.size(), 3u);  // "a" again, then hidden for the empty text
-  EXPECT_EQ(list.requests.back(), L"a");
-  EXPECT_EQ(list.hides, hides + 1);
-  EXPECT_FALSE(list.visible);
+  EXPECT_EQ(source.requests.size(), 3u);  // "a" again, then hidden for the empty text
+  EXPECT_EQ(source.requests.back(), L"a");
+  EXPECT_FALSE(edit_.IsSuggestionsVisible());
 }
 
 TEST_F(ButtonsEditTest, ReleasingShiftAfterTypingAsksNothingMore) {
-  FakeSuggestions list(parent_.edit());
-  edit_.SetSuggestionsPopup(&list);
+  CannedSource source;
+  edit_.SetSuggestionsProvider(&source);
   KeyDown(parent_.edit(), VK_SHIFT);
   KeyDown(parent_.edit(), 'A');
   ::SendMessageW(parent_.edit(), WM_CHAR, L'A', 1);
   KeyUp(parent_.edit(), 'A');
+  Settle();
   KeyUp(parent_.edit(), VK_SHIFT);
-  EXPECT_EQ(list.requests, std::vector<std::wstring>{L"A"});
+  Settle();
+  EXPECT_EQ(source.requests, std::vector<std::wstring>{L"A"});
 }
 
 TEST_F(ButtonsEditTest, EnterTakesTheSelectedProposalOrGoesToTheParent) {
-  FakeSuggestions list(parent_.edit());
-  edit_.SetSuggestionsPopup(&list);
-  Type(parent_.edit(), L'h');
-  ASSERT_TRUE(list.visible);
+  CannedSource source;
+  edit_.SetSuggestionsProvider(&source);
+  TypeAndSettle(L'h');
+  ASSERT_TRUE(edit_.IsSuggestionsVisible());
   parent_.keys.clear();
 
-  list.selected = L"house";
+  // Nothing selected: Enter reaches the parent.
+  ASSERT_EQ(Selected(), LB_ERR);
+  KeyDown(parent_.edit(), VK_RETURN);
+  EXPECT_EQ(parent_.keys, std::vector<WPARAM>{VK_RETURN});
+  EXPECT_TRUE(parent_.replaced.empty());
+
+  parent_.keys.clear();
+  ::SendMessageW(List(), LB_SETCURSEL, 0, 0);
   KeyDown(parent_.edit(), VK_RETURN);
   EXPECT_TRUE(parent_.keys.empty());
   EXPECT_EQ(TextOf(parent_.edit()), L"house");
@@ -256,31 +281,31 @@ TEST_F(ButtonsEditTest, EnterTakesTheSelectedProposalOrGoesToTheParent) {
                  reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 5u);
-  EXPECT_FALSE(list.visible);
-
-  list.visible = true;
-  list.selected.clear();
-  KeyDown(parent_.edit(), VK_RETURN);
-  EXPECT_EQ(parent_.keys, std::vector<WPARAM>{VK_RETURN});
+  EXPECT_FALSE(edit_.IsSuggestionsVisible());
 }
 
 TEST_F(ButtonsEditTest, EscapeClosesTheOpenListFirstAndNavigationKeysGoToIt) {
-  FakeSuggestions list(parent_.edit());
-  edit_.SetSuggestionsPopup(&list);
-  Type(parent_.edit(), L'h');
+  CannedSource source;
+  edit_.SetSuggestionsProvider(&source);
+  TypeAndSettle(L'h');
+  ASSERT_TRUE(edit_.IsSuggestionsVisible());
   parent_.keys.clear();
 
-  for (WPARAM key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END})
-    KeyDown(parent_.edit(), key);
-  EXPECT_EQ(list.forwarded,
-            (std::vector<WPARAM>{VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END}));
+  KeyDown(parent_.edit(), VK_DOWN);
+  EXPECT_EQ(Selected(), 0);
+  KeyDown(parent_.edit(), VK_DOWN);
+  EXPECT_EQ(Selected(), 1);
+  KeyDown(parent_.edit(), VK_HOME);
+  EXPECT_EQ(Selected(), 0);
+  KeyDown(parent_.edit(), VK_END);
+  EXPECT_EQ(Selected(), 1);
+  for (WPARAM key : {VK_UP, VK_NEXT, VK_PRIOR}) KeyDown(parent_.edit(), key);
   KeyDown(parent_.edit(), VK_TAB);
   KeyUp(parent_.edit(), VK_TAB);
-  EXPECT_EQ(list.focused, 1);
   EXPECT_TRUE(parent_.keys.empty());
 
   KeyDown(parent_.edit(), VK_ESCAPE);
-  EXPECT_FALSE(list.visible);
+  EXPECT_FALSE(edit_.IsSuggestionsVisible());
   EXPECT_TRUE(parent_.keys.empty());
   KeyDown(parent_.edit(), VK_ESCAPE);
   EXPECT_EQ(parent_.keys, std::vector<WPARAM>{VK_ESCAPE});
@@ -290,14 +315,16 @@ TEST_F(ButtonsEditTest, EscapeClosesTheOpenListFirstAndNavigationKeysGoToIt) {
 }
 
 TEST_F(ButtonsEditTest, LosingTheFocusHidesTheListUnlessItGoesToTheList) {
-  FakeSuggestions list(parent_.edit());
-  list.own = parent_.hwnd();
-  edit_.SetSuggestionsPopup(&list);
-  Type(parent_.edit(), L'h');
-  ::SendMessageW(parent_.edit(), WM_KILLFOCUS, reinterpret_cast<WPARAM>(parent_.hwnd()), 0);
-  EXPECT_TRUE(list.visible);
+  CannedSource source;
+  edit_.SetSuggestionsProvider(&source);
+  TypeAndSettle(L'h');
+  ASSERT_TRUE(edit_.IsSuggestionsVisible());
+  ::SendMessageW(parent_.edit(), WM_KILLFOCUS, reinterpret_cast<WPARAM>(List()), 0);
+  EXPECT_TRUE(edit_.IsSuggestionsVisible());
+  EXPECT_TRUE(edit_.ForwardToSuggestions(WM_KEYDOWN, VK_DOWN, 0));
+  EXPECT_EQ(Selected(), 0);
   ::SendMessageW(parent_.edit(), WM_KILLFOCUS, 0, 0);
-  EXPECT_FALSE(list.visible);
+  EXPECT_FALSE(edit_.IsSuggestionsVisible());
   EXPECT_FALSE(edit_.ForwardToSuggestions(WM_MOUSEWHEEL, 0, 0));
 }
 
