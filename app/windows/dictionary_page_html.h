@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 
 namespace theme {
 class ColorTheme;
