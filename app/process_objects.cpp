@@ -46,7 +46,8 @@ void BuildProcessObjects() {
 
   GetResponseCache();
 
-  GetServicesFactory();
+  // The settings check ids and order the active lists against it.
+  GetOptions().SetServiceRegistry(&GetServicesFactory());
 
   // The shared "Common.js" text.
   GetCommonScriptText();

@@ -5,21 +5,16 @@
 #include <psapi.h>
 #include <shellapi.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "services/dictionary/xdxf_dictionary.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 std::wstring TempFolder() {
   wchar_t temp[MAX_PATH] = {};
@@ -83,18 +78,6 @@ uint64_t FileSize(const std::wstring& path) {
   return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-template <class F>
-double MedianMicroseconds(size_t runs, F&& f) {
-  std::vector<double> times;
-  for (size_t i = 0; i < runs; ++i) {
-    auto start = Clock::now();
-    f(i);
-    times.push_back(Seconds(Clock::now() - start) * 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 std::wstring StylesheetPath() {
@@ -127,9 +110,9 @@ double OpenWithTagHeadword(const std::wstring& folder) {
   ::CloseHandle(file);
   if (!ok) return -1;
   dictionary::XdxfDictionary dict;
-  auto start = Clock::now();
+  const double start = bench::Now();
   if (!dict.Open(path, index_path)) return -1;
-  return Seconds(Clock::now() - start);
+  return bench::Now() - start;
 }
 
 int main(int argc, char** argv) {
@@ -148,9 +131,9 @@ int main(int argc, char** argv) {
   ::GetProcessMemoryInfo(::GetCurrentProcess(), &before, sizeof(before));
 
   dictionary::XdxfDictionary dict;
-  auto start = Clock::now();
+  const double start = bench::Now();
   bool opened = dict.Open(path, index_path);
-  const double build = Seconds(Clock::now() - start);
+  const double build = bench::Now() - start;
   PROCESS_MEMORY_COUNTERS after = {sizeof(after)};
   ::GetProcessMemoryInfo(::GetCurrentProcess(), &after, sizeof(after));
   if (!opened) {
@@ -159,35 +142,35 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("headwords:                 %d\n", headwords);
-  std::printf("dictionary size:           %.1f MB\n", dictionary_size / 1e6);
-  std::printf("index build:               %.2f s\n", build);
-  std::printf("headwords per second:      %.0f\n", headwords / build);
-  std::printf("index size:                %.1f MB\n", FileSize(index_path) / 1e6);
-  std::printf("peak working set:          %.1f MB (%.1f MB before the build)\n",
-              after.PeakWorkingSetSize / 1e6, before.PeakWorkingSetSize / 1e6);
-  std::printf("peak private memory:       %.1f MB (%.1f MB before the build)\n",
-              after.PeakPagefileUsage / 1e6, before.PeakPagefileUsage / 1e6);
+  bench::PrintFigure("headwords", "%d", headwords);
+  bench::PrintFigure("dictionary size", "%.1f MB", dictionary_size / 1e6);
+  bench::PrintTime("index build", build, "s");
+  bench::PrintFigure("headwords per second", "%.0f", headwords / build);
+  bench::PrintFigure("index size", "%.1f MB", FileSize(index_path) / 1e6);
+  bench::PrintFigure("peak working set", "%.1f MB (%.1f MB before the build)",
+                     after.PeakWorkingSetSize / 1e6, before.PeakWorkingSetSize / 1e6);
+  bench::PrintFigure("peak private memory", "%.1f MB (%.1f MB before the build)",
+                     after.PeakPagefileUsage / 1e6, before.PeakPagefileUsage / 1e6);
 
   dictionary::DictionaryResults results;
   size_t found = 0;
   for (const std::string& word : samples) found += dict.Lookup(Wide(word), 10, true, results);
-  const double exact = MedianMicroseconds(
-      samples.size(), [&](size_t i) { dict.Lookup(Wide(samples[i]), 10, true, results); });
-  const double prefix = MedianMicroseconds(samples.size(), [&](size_t i) {
-    dict.Lookup(Wide(samples[i].substr(0, 3)), 20, false, results);
-  });
+  const int sample_count = static_cast<int>(samples.size());
+  const bench::Samples exact =
+      bench::Repeat(sample_count, [&](int i) { dict.Lookup(Wide(samples[i]), 10, true, results); });
+  const bench::Samples prefix = bench::Repeat(
+      sample_count, [&](int i) { dict.Lookup(Wide(samples[i].substr(0, 3)), 20, false, results); });
   dict.Lookup(Wide(samples[0]), 1, true, results);
   const std::wstring stylesheet = StylesheetPath();
   const std::wstring article = results.empty() ? L"" : results[0].article;
-  const double render = MedianMicroseconds(
-      200, [&](size_t) { dictionary::XdxfDictionary::TransformArticle(stylesheet, article); });
+  const bench::Samples render = bench::Repeat(
+      200, [&](int) { dictionary::XdxfDictionary::TransformArticle(stylesheet, article); });
 
-  std::printf("sample words found:        %zu of %zu\n", found, samples.size());
-  std::printf("exact look-up (median):    %.1f us\n", exact);
-  std::printf("prefix look-up, 20 (med.): %.1f us\n", prefix);
-  std::printf("render one article (med.): %.1f us\n", render);
-  std::printf("open, 1 MB headword of tags: %.3f s\n", OpenWithTagHeadword(folder));
+  bench::PrintFigure("sample words found", "%zu of %zu", found, samples.size());
+  bench::PrintMedian("exact look-up", exact, "us");
+  bench::PrintMedian("prefix look-up, 20 results", prefix, "us");
+  bench::PrintMedian("render one article", render, "us");
+  bench::PrintTime("open, 1 MB headword of tags", OpenWithTagHeadword(folder), "s");
   dict.Close();
   RemoveFolder(folder);
   return 0;

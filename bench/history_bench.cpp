@@ -2,12 +2,9 @@
 // capacity is the worst case. Prints the median time of each over repeated runs.
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <string>
-#include <vector>
 
+#include "bench/bench_timing.h"
 #include "services/history/history.h"
 
 namespace {
@@ -15,22 +12,6 @@ namespace {
 constexpr int kRuns = 21;
 constexpr int kEntries = 10000;
 constexpr int kResultsPerEntry = 3;
-
-double MedianMilliseconds(const std::function<void()>& run) {
-  LARGE_INTEGER frequency;
-  ::QueryPerformanceFrequency(&frequency);
-  std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    LARGE_INTEGER start, end;
-    ::QueryPerformanceCounter(&start);
-    run();
-    ::QueryPerformanceCounter(&end);
-    times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                    static_cast<double>(frequency.QuadPart));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 // Sentences of everyday length, with some non-ASCII text and quotes to escape.
 void FillHistory(History& history) {
@@ -62,12 +43,12 @@ int main() {
 
   History history;
   FillHistory(history);
-  double save = MedianMilliseconds([&] { history.SaveTo(path); });
+  const bench::Samples save = bench::Repeat(kRuns, [&](int) { history.SaveTo(path); });
 
   WIN32_FILE_ATTRIBUTE_DATA attributes = {};
   ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes);
   size_t loaded_count = 0;
-  double load = MedianMilliseconds([&] {
+  const bench::Samples load = bench::Repeat(kRuns, [&](int) {
     History loaded;
     loaded.SetCapacity(kMaxHistoryCapacity);
     loaded.LoadFrom(path);
@@ -75,9 +56,10 @@ int main() {
   });
   ::DeleteFileW(path.c_str());
 
-  std::printf("History.json: %d entries, %d results each, %lu bytes\n", kEntries, kResultsPerEntry,
-              static_cast<unsigned long>(attributes.nFileSizeLow));
-  std::printf("save: %.3f ms (median of %d)\n", save, kRuns);
-  std::printf("load: %.3f ms (median of %d, %zu entries read)\n", load, kRuns, loaded_count);
+  bench::PrintFigure("History.json", "%d entries, %d results each, %lu bytes", kEntries,
+                     kResultsPerEntry, static_cast<unsigned long>(attributes.nFileSizeLow));
+  bench::PrintMedian("save", save, "ms");
+  bench::PrintMedian("load", load, "ms");
+  bench::PrintFigure("entries read", "%zu", loaded_count);
   return 0;
 }

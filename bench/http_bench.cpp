@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_timing.h"
 #include "services/net/curl_handle.h"
 #include "services/net/http_helpers.h"
 #include "services/net/proxy.h"
@@ -17,20 +18,12 @@ namespace {
 using testing_support::LoopbackServer;
 using testing_support::Response;
 
-double Seconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
-  LARGE_INTEGER frequency;
-  ::QueryPerformanceFrequency(&frequency);
-  return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
-}
-
+// The runs' times; none when a run failed, since its figure would mislead.
 template <class F>
-double Time(int count, F&& f) {
-  LARGE_INTEGER start, end;
-  ::QueryPerformanceCounter(&start);
-  for (int i = 0; i < count; ++i)
-    if (!f()) return -1;
-  ::QueryPerformanceCounter(&end);
-  return Seconds(start, end);
+bench::Samples Time(int count, F&& f) {
+  bool ok = true;
+  bench::Samples samples = bench::Repeat(count, [&](int) { ok = ok && f(); });
+  return ok ? samples : bench::Samples();
 }
 
 }  // namespace
@@ -53,28 +46,29 @@ int main() {
   const int kRequests = 1000;
   for (bool pooled : {true, false}) {
     int before = server.AcceptedConnections();
-    double seconds = Time(kRequests, [&] {
+    const bench::Samples runs = Time(kRequests, [&] {
       net::CurlHandle handle;
       HttpRequestParams params(server.WideUrl("/small"), L"", 10000, nullptr, 0, nullptr);
       params.usePool = pooled;
       return handle.Perform(params) && handle.GetResponseCode() == 200;
     });
-    std::printf("%-28s %8.0f requests/s  (%d connections)\n",
-                pooled ? "small GET, pooled:" : "small GET, fresh connection:",
-                seconds > 0 ? kRequests / seconds : 0.0, server.AcceptedConnections() - before);
+    const double seconds = runs.Total();
+    bench::PrintFigure(pooled ? "small GET, pooled" : "small GET, fresh connection",
+                       "%.0f requests/s (%d connections)", seconds > 0 ? kRequests / seconds : 0.0,
+                       server.AcceptedConnections() - before);
   }
 
   const int kRounds = 500;
   GetResponseCache().Clear();
   ByteArray out;
-  double sent = Time(kRounds, [&] {
+  const bench::Samples sent = Time(kRounds, [&] {
     return HttpRequestCached(L"/10k", server.WideHost(), L"", out, kHttpUsePool | kHttpBypassCache);
   });
   HttpRequestCached(L"/10k", server.WideHost(), L"", out, kHttpUsePool);
-  double hit = Time(kRounds, [&] {
+  const bench::Samples hit = Time(kRounds, [&] {
     return HttpRequestCached(L"/10k", server.WideHost(), L"", out, kHttpUsePool);
   });
-  std::printf("10 KB reply sent (pooled):   %8.1f us each\n", sent * 1e6 / kRounds);
-  std::printf("10 KB reply from the cache:  %8.1f us each\n", hit * 1e6 / kRounds);
+  bench::PrintMedian("10 KB reply sent (pooled)", sent, "us");
+  bench::PrintMedian("10 KB reply from the cache", hit, "us");
   return 0;
 }

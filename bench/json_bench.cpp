@@ -11,6 +11,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "bench/bench_timing.h"
 #include "foundation/json/array.h"
 #include "foundation/json/object.h"
 #include "foundation/json/parser.h"
@@ -22,29 +23,12 @@ using WideEncoding = rapidjson::UTF16<wchar_t>;
 using WideDocument = rapidjson::GenericDocument<WideEncoding>;
 using WideBuffer = rapidjson::GenericStringBuffer<WideEncoding>;
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // Best time of several runs, in seconds; the preparation is not timed.
 double Best(
     int runs, const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    prepare();
-    const double start = Now();
-    work();
-    const double elapsed = Now() - start;
-    if (elapsed < best) best = elapsed;
-  }
-  return best;
+  return bench::Repeat(
+             runs, [&](int) { work(); }, prepare)
+      .Best();
 }
 
 // What "History.json" holds: [text, [[service, source, target, translation]...], favourite].
@@ -115,7 +99,7 @@ std::wstring WebReply(size_t targetChars) {
 
 void Measure(const char* name, const std::wstring& text, int runs) {
   const double megabytes = text.size() * sizeof(wchar_t) / 1e6;
-  std::printf("%s: %zu characters (%.2f MB as UTF-16)\n", name, text.size(), megabytes);
+  bench::PrintFigure(name, "%zu characters (%.2f MB as UTF-16)", text.size(), megabytes);
 
   std::unique_ptr<json::Value> ours;
   // Freeing the previous tree is left out of the timing, as RapidJSON's is.
@@ -155,15 +139,16 @@ void Measure(const char* name, const std::wstring& text, int runs) {
   });
 
   auto row = [&](const char* what, double ourSeconds, double theirSeconds) {
-    std::printf("  %-14s ours %8.1f MB/s   RapidJSON %8.1f MB/s   ours/RapidJSON %.2f\n", what,
-                megabytes / ourSeconds, megabytes / theirSeconds, theirSeconds / ourSeconds);
+    bench::PrintFigure(what, "ours %8.1f MB/s   RapidJSON %8.1f MB/s   ours/RapidJSON %.2f",
+                       megabytes / ourSeconds, megabytes / theirSeconds, theirSeconds / ourSeconds);
   };
-  row("parse", ourParse, theirParse);
-  row("write compact", ourCompact, theirCompact);
-  row("write pretty", ourPretty, theirPretty);
+  row("  parse", ourParse, theirParse);
+  row("  write compact", ourCompact, theirCompact);
+  row("  write pretty", ourPretty, theirPretty);
   std::wstring compact;
   json::WriteCompact(ours.get(), compact);
-  std::printf("  compact output: ours %zu, RapidJSON %zu characters\n", compact.size(), theirSize);
+  bench::PrintFigure("  compact output", "ours %zu, RapidJSON %zu characters", compact.size(),
+                     theirSize);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "foundation/json/object.h"
 #include "foundation/json/parser.h"
 
@@ -22,27 +23,6 @@ namespace {
 constexpr int kKeyCount = 65536;
 constexpr int kPairs = 16;  // 2^16 keys, one choice per pair of blocks
 constexpr uint32_t kMurmur = 0x5bd1e995;
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Best(int runs, const std::function<void()>& work) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const double start = Now();
-    work();
-    best = std::min(best, Now() - start);
-  }
-  return best;
-}
 
 // MurmurHash2 mixes each 4-byte block k into the state as h = h*m ^ f(k).
 uint32_t Mix(uint32_t k) {
@@ -142,8 +122,8 @@ size_t DistinctPlatformHashes(const std::vector<std::wstring>& keys) {
   return hashes.size();
 }
 
-double ParseSeconds(const std::wstring& text, size_t expected) {
-  return Best(3, [&] {
+bench::Samples ParseTimes(const std::wstring& text, size_t expected) {
+  return bench::Repeat(3, [&](int) {
     std::unique_ptr<json::Value> root = json::Parse(text);
     json::Object* object = nullptr;
     if (!root || !root->GetObject(&object) || object->Count() != expected)
@@ -159,17 +139,18 @@ int main() {
   const std::wstring collidingText = ObjectText(colliding);
   const std::wstring ordinaryText = ObjectText(ordinary);
 
-  std::printf("JSON object of %d keys of %zu characters\n", kKeyCount, colliding.front().size());
-  std::printf("  distinct std::hash values: colliding keys %zu, ordinary keys %zu\n",
-              DistinctPlatformHashes(colliding), DistinctPlatformHashes(ordinary));
+  bench::PrintFigure("JSON object", "%d keys of %zu characters", kKeyCount,
+                     colliding.front().size());
+  bench::PrintFigure("  distinct std::hash values", "colliding keys %zu, ordinary keys %zu",
+                     DistinctPlatformHashes(colliding), DistinctPlatformHashes(ordinary));
   // The first tree fills the value pool; neither measurement should pay for it.
-  ParseSeconds(ordinaryText, ordinary.size());
-  const double collidingSeconds = ParseSeconds(collidingText, colliding.size());
-  const double ordinarySeconds = ParseSeconds(ordinaryText, ordinary.size());
-  std::printf("  colliding keys: %8.1f ms (%zu characters)\n", collidingSeconds * 1000,
-              collidingText.size());
-  std::printf("  ordinary keys:  %8.1f ms (%zu characters)\n", ordinarySeconds * 1000,
-              ordinaryText.size());
-  std::printf("  ratio: %.2f\n", collidingSeconds / ordinarySeconds);
+  ParseTimes(ordinaryText, ordinary.size());
+  const bench::Samples colliding_times = ParseTimes(collidingText, colliding.size());
+  const bench::Samples ordinary_times = ParseTimes(ordinaryText, ordinary.size());
+  bench::PrintFigure("  text sizes", "colliding %zu, ordinary %zu characters", collidingText.size(),
+                     ordinaryText.size());
+  bench::PrintBest("  colliding keys", colliding_times, "ms");
+  bench::PrintBest("  ordinary keys", ordinary_times, "ms");
+  bench::PrintFigure("  ratio", "%.2f", colliding_times.Best() / ordinary_times.Best());
   return 0;
 }

@@ -2,12 +2,9 @@
 // Prints the median time of each over repeated runs.
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <string>
-#include <vector>
 
+#include "bench/bench_timing.h"
 #include "foundation/locale/language_pack.h"
 #include "foundation/settings/options.h"
 #include "foundation/text/text_file.h"
@@ -15,22 +12,6 @@
 namespace {
 
 constexpr int kRuns = 51;
-
-double MedianMilliseconds(const std::function<void()>& run) {
-  LARGE_INTEGER frequency;
-  ::QueryPerformanceFrequency(&frequency);
-  std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    LARGE_INTEGER start, end;
-    ::QueryPerformanceCounter(&start);
-    run();
-    ::QueryPerformanceCounter(&end);
-    times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                    static_cast<double>(frequency.QuadPart));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 std::wstring ProgramFolder() {
   wchar_t module[MAX_PATH] = {};
@@ -95,9 +76,9 @@ int main() {
 
   Options options;
   FillOptions(options);
-  double save = MedianMilliseconds([&] { options.SaveTo(options_path); });
+  const bench::Samples save = bench::Repeat(kRuns, [&](int) { options.SaveTo(options_path); });
   Options loaded;
-  double load = MedianMilliseconds([&] { loaded.LoadFrom(options_path); });
+  const bench::Samples load = bench::Repeat(kRuns, [&](int) { loaded.LoadFrom(options_path); });
   ::DeleteFileW(options_path.c_str());
 
   const std::wstring locales = ProgramFolder() + L"\\Locales";
@@ -107,13 +88,13 @@ int main() {
   const std::wstring pack_text = CompleteLanguagePack();
   WriteTextFile(pack_folder + L"\\lang.json", pack_text);
   LanguagePack pack;
-  double pack_load = MedianMilliseconds([&] { pack.Load(L"BenchPack"); });
+  const bench::Samples pack_load = bench::Repeat(kRuns, [&](int) { pack.Load(L"BenchPack"); });
   ::DeleteFileW((pack_folder + L"\\lang.json").c_str());
   ::RemoveDirectoryW(pack_folder.c_str());
 
-  std::printf("Options.json load: %.3f ms (median of %d)\n", load, kRuns);
-  std::printf("Options.json save: %.3f ms (median of %d)\n", save, kRuns);
-  std::printf("lang.json load (%zu characters): %.3f ms (median of %d)\n", pack_text.size(),
-              pack_load, kRuns);
+  bench::PrintMedian("Options.json load", load, "ms");
+  bench::PrintMedian("Options.json save", save, "ms");
+  bench::PrintFigure("lang.json size", "%zu characters", pack_text.size());
+  bench::PrintMedian("lang.json load", pack_load, "ms");
   return 0;
 }

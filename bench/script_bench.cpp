@@ -5,11 +5,10 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "bench/bench_timing.h"
 #include "services/script/common_script.h"
 #include "services/script/script.h"
 #include "tests/support/loopback_server.h"
@@ -71,18 +70,6 @@ std::wstring ServiceScript() {
   return text;
 }
 
-double Milliseconds(LARGE_INTEGER start, LARGE_INTEGER end) {
-  LARGE_INTEGER frequency;
-  ::QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-         static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -97,14 +84,13 @@ int main() {
   ServiceInfo service(ServiceInfo::kScriptService, 7, L"Bench", L"", 11, ServiceScript());
 
   const int kRuns = 50;
-  std::vector<double> loads;
-  std::vector<double> exchanges;
+  bench::Samples loads;
+  bench::Samples exchanges;
   for (int i = 0; i < kRuns; ++i) {
-    LARGE_INTEGER start, loaded, translated;
-    ::QueryPerformanceCounter(&start);
+    const double start = bench::Now();
     services::Script script;
     int result = script.Load(&service, true);
-    ::QueryPerformanceCounter(&loaded);
+    const double loaded = bench::Now();
     if (result != services::kServiceOk) {
       std::printf("load failed: %ls\n", script.lastError().c_str());
       return 1;
@@ -115,18 +101,16 @@ int main() {
     record.source = 23;
     record.target = 17;
     result = script.Translate(&record, false);
-    ::QueryPerformanceCounter(&translated);
+    const double translated = bench::Now();
     if (result != services::kServiceOk) {
       std::printf("translation failed with %d\n", result);
       return 1;
     }
-    loads.push_back(Milliseconds(start, loaded));
-    exchanges.push_back(Milliseconds(loaded, translated));
+    loads.Add(loaded - start);
+    exchanges.Add(translated - loaded);
   }
-  std::printf("services::Script::Load (72 language codes): median %.3f ms over %d runs\n",
-              Median(loads), kRuns);
-  std::printf("translation exchange (one POST to 127.0.0.1): median %.3f ms over %d runs\n",
-              Median(exchanges), kRuns);
+  bench::PrintMedian("Script::Load, 72 language codes", loads, "ms");
+  bench::PrintMedian("translation, one POST to 127.0.0.1", exchanges, "ms");
   server.Stop();
   ::CoUninitialize();
   return 0;

@@ -8,8 +8,6 @@ function(verbalynx_area name)
   set(target verbalynx_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
-    # Foundation and services call each other (settings check service ids).
-    set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
     target_link_libraries(${target} PUBLIC verbalynx_options deps_curl deps_flac ${VERBALYNX_SYSTEM_LIBS})
     foreach(dep IN LISTS ARG_DEPENDS)
       target_link_libraries(${target} PUBLIC verbalynx_${dep})

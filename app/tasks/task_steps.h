@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/languages/language_table.h"
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 #include "services/script/translation_record.h"
 
 namespace windows::tasks {

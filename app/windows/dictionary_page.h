@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/windows/dictionary_page_html.h"
+#include "foundation/service_registry/service_info.h"
 #include "platform/com/variant.h"
-#include "services/script/service_info.h"
 
 class TranslationRecord;
 

@@ -20,33 +20,6 @@ COLORREF OrSystem(COLORREF color, int systemIndex) {
 
 }  // namespace
 
-std::wstring EscapeHtml(std::wstring_view text) {
-  std::wstring out;
-  out.reserve(text.size());
-  for (wchar_t c : text) {
-    switch (c) {
-      case L'&':
-        out += L"&amp;";
-        break;
-      case L'<':
-        out += L"&lt;";
-        break;
-      case L'>':
-        out += L"&gt;";
-        break;
-      case L'"':
-        out += L"&quot;";
-        break;
-      case L'\'':
-        out += L"&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::wstring FormatHtmlColor(COLORREF color) {
   wchar_t text[8];
   swprintf(text, 8, L"#%02x%02x%02x", GetRValue(color), GetGValue(color), GetBValue(color));

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
+#include "foundation/text/html_escape.h"
 
 namespace theme {
 class ColorTheme;
@@ -16,8 +17,9 @@ class ColorTheme;
 
 namespace windows {
 
-// Text and attribute values: & < > " ' written as references.
-std::wstring EscapeHtml(std::wstring_view text);
+// Text and attribute values of the page: & < > " ' as references, the
+// escaping every piece of HTML uses.
+using ::EscapeHtml;
 
 // "#rrggbb".
 std::wstring FormatHtmlColor(COLORREF color);

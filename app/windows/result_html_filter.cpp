@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "foundation/text/html_escape.h"
+
 namespace windows {
 
 namespace {
@@ -107,24 +109,6 @@ bool IsSafeStyle(std::wstring_view value) {
     if (text.find(word) != std::wstring::npos) return false;
   }
   return true;
-}
-
-void AppendAttributeValue(std::wstring& out, std::wstring_view value) {
-  for (wchar_t c : value) {
-    switch (c) {
-      case L'"':
-        out += L"&quot;";
-        break;
-      case L'<':
-        out += L"&lt;";
-        break;
-      case L'>':
-        out += L"&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
 }
 
 class Filter {
@@ -262,7 +246,9 @@ class Filter {
     attributes += L" " + name;
     if (hasValue) {
       attributes += L"=\"";
-      AppendAttributeValue(attributes, value);
+      // The value's own references stand; what could end the quoted value
+      // or open markup does not.
+      AppendEscapedHtml(attributes, value, kEscapeAngleBrackets | kEscapeDoubleQuotes);
       attributes += L"\"";
     }
   }

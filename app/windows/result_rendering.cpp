@@ -10,10 +10,10 @@
 #include "app/windows/text_update_guard.h"
 #include "foundation/command_line.h"
 #include "foundation/locale/language_pack.h"
+#include "foundation/service_registry/service_registry.h"
 #include "foundation/settings/options.h"
 #include "foundation/text/string_util.h"
 #include "resources/resource.h"
-#include "services/script/service_registry.h"
 #include "services/script/services_factory.h"
 #include "ui/controls/rich_edit_ctrl.h"
 

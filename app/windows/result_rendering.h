@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "foundation/service_registry/service_info.h"
 #include "services/history/history.h"
-#include "services/script/service_info.h"
 #include "services/script/translation_record.h"
 
 class CommandLine;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "foundation/service_registry/service_registry.h"
 #include "foundation/settings/options.h"
 #include "foundation/system/shell.h"
 #include "services/script/script.h"
-#include "services/script/service_registry.h"
 #include "ui/controls/buttons_control.h"
 #include "ui/controls/languages_combo.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "foundation/languages/language_table.h"
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 
 class UrlLauncher;
 

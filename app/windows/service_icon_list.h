@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/script/service_registry.h"
+#include "foundation/service_registry/service_registry.h"
 
 namespace windows {
 

@@ -7,8 +7,7 @@
 #include "foundation/paths/data_folder.h"
 #include "foundation/paths/path_util.h"
 #include "foundation/settings/exception_list.h"
-#include "services/script/service_registry.h"
-#include "services/script/services_factory.h"
+#include "foundation/service_registry/service_registry.h"
 
 namespace {
 
@@ -30,6 +29,30 @@ const json::Object* FindGroup(const json::Object& root, const settings::OptionKe
   return FindObject(root, key.group);
 }
 
+// The registry of the settings until the start-up hands over the program's
+// own: nothing is loaded yet, so nothing is known and nothing changes.
+class NoServices : public ServiceRegistry {
+ public:
+  bool AreServicesLoaded() const override { return false; }
+  bool HasService(ServiceId) const override { return false; }
+  size_t GetAllServices(std::vector<const ServiceInfo*>& services) const override {
+    services.clear();
+    return 0;
+  }
+  size_t GetActiveServices(ServiceIdList& ids, int) const override {
+    ids.clear();
+    return 0;
+  }
+  size_t SetActiveServices(const ServiceIdList&, int) override { return 0; }
+  bool SelectService(ServiceId, int) override { return false; }
+  size_t GetServicesWithCapability(uint32_t, ServiceIdList& order,
+                                   std::vector<const ServiceInfo*>& services) const override {
+    order.clear();
+    services.clear();
+    return 0;
+  }
+};
+
 }  // namespace
 
 Options::Options() { SetDefaults(); }
@@ -37,7 +60,8 @@ Options::Options() { SetDefaults(); }
 Options::~Options() = default;
 
 ServiceRegistry& Options::GetServiceRegistry() const {
-  return registry_ ? *registry_ : GetServicesFactory();
+  static NoServices no_services;
+  return registry_ ? *registry_ : no_services;
 }
 
 void Options::SetDefaults() {

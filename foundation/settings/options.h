@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "foundation/languages/language_table.h"
+#include "foundation/service_registry/service_info.h"
 #include "foundation/settings/broken_file_keeper.h"
 #include "foundation/settings/exception_list.h"
 #include "foundation/settings/hot_key.h"
 #include "foundation/settings/proxy_settings.h"
-#include "services/script/service_info.h"
 
 class ServiceRegistry;
 
@@ -64,7 +64,8 @@ class Options {
   bool SaveTo(const std::wstring& path);
 
   // The registry whose ids the settings check and whose active lists they
-  // order: the process-wide one unless a test gives another (null resets).
+  // order, handed over by the start-up (tests give one of their own). Until
+  // then, and after null, it is an empty one that knows no services yet.
   void SetServiceRegistry(ServiceRegistry* registry) { registry_ = registry; }
   ServiceRegistry& GetServiceRegistry() const;
 

@@ -7,11 +7,11 @@
 #include "foundation/codec/hex.h"
 #include "foundation/languages/keyboard_layouts.h"
 #include "foundation/languages/language_table.h"
+#include "foundation/service_registry/service_registry.h"
 #include "foundation/settings/id_list.h"
 #include "foundation/settings/options.h"
 #include "foundation/settings/options_json.h"
 #include "foundation/settings/proxy_password.h"
-#include "services/script/service_registry.h"
 
 namespace settings {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/paths/data_folder.h"
+#include "foundation/service_registry/service_registry.h"
 #include "foundation/settings/id_list.h"
 #include "foundation/settings/options.h"
-#include "services/script/service_registry.h"
 
 void Options::DisableService(ServiceId id, int kind) { AddIdOnce(DisabledServices(kind), id); }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/text/html_escape.h"
+
 namespace dictionary {
 namespace {
 
@@ -109,43 +111,11 @@ void MakeHeadwordKey(std::string_view utf8, std::wstring& key, std::wstring& scr
 }
 
 std::wstring ArticleWithLineBreaks(std::wstring_view article) {
-  std::wstring out;
-  for (wchar_t c : Trim(article)) {
-    if (c == L'\n')
-      out += L"<br/>";
-    else
-      out.push_back(c);
-  }
-  return out;
+  return EscapeHtml(Trim(article), kLineFeedsAsBreaks);
 }
 
 std::wstring EscapedArticleWithLineBreaks(std::wstring_view article) {
-  std::wstring out;
-  for (wchar_t c : Trim(article)) {
-    switch (c) {
-      case L'\n':
-        out += L"<br/>";
-        break;
-      case L'<':
-        out += L"&lt;";
-        break;
-      case L'>':
-        out += L"&gt;";
-        break;
-      case L'&':
-        out += L"&amp;";
-        break;
-      case L'"':
-        out += L"&quot;";
-        break;
-      case L'\'':
-        out += L"&#39;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
+  return EscapeHtml(Trim(article), kEscapeHtmlText | kLineFeedsAsBreaks);
 }
 
 }  // namespace dictionary

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "foundation/languages/language_table.h"
+#include "foundation/service_registry/service_info.h"
 #include "foundation/text/byte_array.h"
 #include "platform/audio/audio_library.h"
 #include "services/providers/text_player_observer.h"
-#include "services/script/service_info.h"
 
 class ServicesFactory;
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 
 // The cached icon of the id when it exists; else the dictionary's image (may
 // be empty) turned into an icon and cached; else the program's dictionary

@@ -7,10 +7,10 @@
 #include <unordered_map>
 
 #include "foundation/languages/language_table.h"
+#include "foundation/service_registry/service_info.h"
 #include "foundation/text/byte_array.h"
 #include "services/script/active_script.h"
 #include "services/script/script_arguments.h"
-#include "services/script/service_info.h"
 #include "services/script/service_objects.h"
 #include "services/script/service_result.h"
 #include "services/script/translation_record.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/service_registry/service_registry.h"
 #include "platform/win/reader_writer_lock.h"
-#include "services/script/service_registry.h"
 #include "services/script/services_factory_observer.h"
 
 class ServicesFactory : public ServiceRegistry {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/script/service_registry.h"
+#include "foundation/service_registry/service_registry.h"
 
 namespace testing_support {
 

@@ -1,10 +1,14 @@
-// The main of every test program: a single-threaded COM apartment and the
-// common controls, as the program itself has them.
+// The main of every test program: a single-threaded COM apartment, the
+// common controls and the settings on the registry of services, as the
+// program itself has them.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
 
 #include <gtest/gtest.h>
+
+#include "foundation/settings/options.h"
+#include "services/script/services_factory.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -12,6 +16,7 @@ int main(int argc, char** argv) {
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES |
                                                           ICC_LINK_CLASS | ICC_USEREX_CLASSES};
   ::InitCommonControlsEx(&controls);
+  GetOptions().SetServiceRegistry(&GetServicesFactory());
   int result = RUN_ALL_TESTS();
   if (SUCCEEDED(com)) ::CoUninitialize();
   return result;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 
 class Options;
 

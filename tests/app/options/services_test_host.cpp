@@ -5,6 +5,7 @@
 #include "foundation/locale/language_pack.h"
 #include "foundation/paths/data_folder.h"
 #include "foundation/settings/options.h"
+#include "services/script/services_factory.h"
 #include "tests/support/message_pump.h"
 
 namespace options_tests {
@@ -84,7 +85,7 @@ PageHost::PageHost(Log& log) : log_(log), app_(log) {
 PageHost::~PageHost() {
   Close();
   GetLanguagePack().Clear();
-  GetOptions().SetServiceRegistry(nullptr);
+  GetOptions().SetServiceRegistry(&GetServicesFactory());
   GetOptions().SetDefaults();
   SetDataDirForTesting(L"");
 }

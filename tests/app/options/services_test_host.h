@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/windows/options/options_window.h"
-#include "services/script/service_registry.h"
+#include "foundation/service_registry/service_registry.h"
 #include "tests/app/options/options_test_support.h"
 #include "tests/support/test_paths.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/worker/task.h"
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 #include "services/script/translation_record.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/test_paths.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 
 namespace app_windows_tests {
 

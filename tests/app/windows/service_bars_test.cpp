@@ -56,7 +56,7 @@ class ServiceBarsTest : public ::testing::Test {
     registry_.Add(9, kCapabilityTranslate | kCapabilityDictionary, L"Nine");
   }
   void TearDown() override {
-    GetOptions().SetServiceRegistry(nullptr);
+    GetOptions().SetServiceRegistry(&GetServicesFactory());
     GetOptions().SetDefaults();
   }
 
@@ -168,7 +168,7 @@ class ServiceScriptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GetOptions().SetDefaults();
-    GetOptions().SetServiceRegistry(nullptr);
+    GetOptions().SetServiceRegistry(&GetServicesFactory());
     GetCommonScriptText() = L"function addOption(name, value) {}\n";
   }
   void TearDown() override {

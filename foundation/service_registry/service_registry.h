@@ -1,11 +1,12 @@
 // What the settings and the windows ask of the registry of services. The
-// process-wide ServicesFactory implements it; tests hand Options a fake.
+// program's registry implements it and the start-up hands it to the
+// settings; tests hand Options a fake.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 
 class ServiceRegistry {
  public:
