@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 
 class History;
 class HistoryEntry;

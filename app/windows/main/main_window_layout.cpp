@@ -11,7 +11,7 @@
 #include "platform/gui/window_util.h"
 #include "resources/resource.h"
 #include "services/history/history.h"
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 #include "ui/layout/move_window.h"
 #include "ui/theme/color_theme.h"
 

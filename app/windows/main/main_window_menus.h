@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/windows/menus/menu.h"
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 
 class History;
 class HistoryEntry;

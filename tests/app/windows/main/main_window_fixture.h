@@ -14,7 +14,7 @@
 #include "app/windows/main/main_window.h"
 #include "app/worker/task.h"
 #include "platform/gui/window.h"
-#include "services/script/service_info.h"
+#include "foundation/service_registry/service_info.h"
 
 namespace main_window_tests {
 
