@@ -14,6 +14,16 @@ void FakeServiceRegistry::Add(ServiceId id, uint32_t capabilities, const std::ws
   loaded_ = true;
 }
 
+const ServiceInfo* FakeServiceRegistry::AddRecord(std::unique_ptr<ServiceInfo> record) {
+  services_.push_back(std::move(record));
+  loaded_ = true;
+  return services_.back().get();
+}
+
+void FakeServiceRegistry::Remove(const ServiceInfo* service) {
+  std::erase_if(services_, [&](const auto& record) { return record.get() == service; });
+}
+
 const ServiceInfo* FakeServiceRegistry::Find(ServiceId id) const {
   for (const auto& service : services_)
     if (service->GetId() == id) return service.get();

@@ -18,6 +18,11 @@ class FakeServiceRegistry : public ServiceRegistry {
   void Add(ServiceId id, uint32_t capabilities);
   // The same with the display name given ("Service <id>" otherwise).
   void Add(ServiceId id, uint32_t capabilities, const std::wstring& name);
+  // A record of its own making (an offline dictionary, a script with an
+  // information text); the registry keeps it.
+  const ServiceInfo* AddRecord(std::unique_ptr<ServiceInfo> record);
+  // Forgets the record, as removing an offline dictionary does.
+  void Remove(const ServiceInfo* service);
   void SetLoaded(bool loaded) { loaded_ = loaded; }
   // Sets an active list directly, without checks or notices.
   void SetActive(int kind, const ServiceIdList& ids) { MutableActive(kind) = ids; }

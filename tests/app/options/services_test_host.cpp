@@ -12,68 +12,13 @@ namespace options_tests {
 
 const ServiceInfo* RecordRegistry::AddScript(ServiceId id, uint32_t capabilities,
                                              const std::wstring& name) {
-  services_.push_back(std::make_unique<ServiceInfo>(ServiceInfo::kScriptService, id, name,
-                                                    L"About " + name, capabilities, L""));
-  return services_.back().get();
+  return AddRecord(std::make_unique<ServiceInfo>(ServiceInfo::kScriptService, id, name,
+                                                 L"About " + name, capabilities, L""));
 }
 
 const ServiceInfo* RecordRegistry::AddDictionary(ServiceId id, const std::wstring& name) {
-  services_.push_back(std::make_unique<ServiceInfo>(ServiceInfo::kOfflineDictionary, id, name, L"",
-                                                    kCapabilityDictionary, L"C:\\d.xdxf"));
-  return services_.back().get();
-}
-
-void RecordRegistry::Remove(const ServiceInfo* service) {
-  std::erase_if(services_, [&](const auto& record) { return record.get() == service; });
-}
-
-const ServiceInfo* RecordRegistry::Find(ServiceId id) const {
-  for (const auto& service : services_)
-    if (service->GetId() == id) return service.get();
-  return nullptr;
-}
-
-size_t RecordRegistry::GetAllServices(std::vector<const ServiceInfo*>& services) const {
-  services.clear();
-  for (const auto& service : services_) services.push_back(service.get());
-  return services.size();
-}
-
-size_t RecordRegistry::GetActiveServices(ServiceIdList& ids, int kind) const {
-  ids = active_[kind == kTranslationServices ? 0 : 1];
-  return ids.size();
-}
-
-size_t RecordRegistry::SetActiveServices(const ServiceIdList& ids, int kind) {
-  ServiceIdList& active = active_[kind == kTranslationServices ? 0 : 1];
-  if (ids.empty() || ids == active) return 0;
-  active = ids;
-  return active.size();
-}
-
-bool RecordRegistry::SelectService(ServiceId id, int kind) {
-  const ServiceInfo* service = Find(id);
-  if (!service || !service->HasCapability(CapabilityOfKind(kind))) return false;
-  active_[kind == kTranslationServices ? 0 : 1] = {id};
-  return true;
-}
-
-size_t RecordRegistry::GetServicesWithCapability(uint32_t mask, ServiceIdList& order,
-                                                 std::vector<const ServiceInfo*>& services) const {
-  services.clear();
-  for (ServiceId id : order) {
-    const ServiceInfo* service = Find(id);
-    if (service && service->HasCapability(mask) &&
-        std::find(services.begin(), services.end(), service) == services.end())
-      services.push_back(service);
-  }
-  for (const auto& service : services_)
-    if (service->HasCapability(mask) &&
-        std::find(services.begin(), services.end(), service.get()) == services.end())
-      services.push_back(service.get());
-  order.clear();
-  for (const ServiceInfo* service : services) order.push_back(service->GetId());
-  return services.size();
+  return AddRecord(std::make_unique<ServiceInfo>(ServiceInfo::kOfflineDictionary, id, name, L"",
+                                                 kCapabilityDictionary, L"C:\\d.xdxf"));
 }
 
 PageHost::PageHost(Log& log) : log_(log), app_(log) {

@@ -12,29 +12,16 @@
 #include "app/windows/options/options_window.h"
 #include "foundation/service_registry/service_registry.h"
 #include "tests/app/options/options_test_support.h"
+#include "tests/support/fake_service_registry.h"
 #include "tests/support/test_paths.h"
 
 namespace options_tests {
 
-class RecordRegistry : public ServiceRegistry {
+// The test registry with records of both kinds.
+class RecordRegistry : public testing_support::FakeServiceRegistry {
  public:
   const ServiceInfo* AddScript(ServiceId id, uint32_t capabilities, const std::wstring& name);
   const ServiceInfo* AddDictionary(ServiceId id, const std::wstring& name);
-  void Remove(const ServiceInfo* service);
-
-  bool AreServicesLoaded() const override { return true; }
-  bool HasService(ServiceId id) const override { return Find(id) != nullptr; }
-  size_t GetAllServices(std::vector<const ServiceInfo*>& services) const override;
-  size_t GetActiveServices(ServiceIdList& ids, int kind) const override;
-  size_t SetActiveServices(const ServiceIdList& ids, int kind) override;
-  bool SelectService(ServiceId id, int kind) override;
-  size_t GetServicesWithCapability(uint32_t mask, ServiceIdList& order,
-                                   std::vector<const ServiceInfo*>& services) const override;
-
- private:
-  const ServiceInfo* Find(ServiceId id) const;
-  std::vector<std::unique_ptr<ServiceInfo>> services_;
-  ServiceIdList active_[2];
 };
 
 // A fresh data folder and default settings; Open shows an options window
