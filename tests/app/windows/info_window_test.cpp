@@ -179,6 +179,8 @@ TEST(InfoWindowTest, ContactSheetInGerman) {
                          L"Ein Wörterbuch für die Übersetzung einzelner Wörter.");
   bool saved = false;
   info.check = [&](CheckedInfoWindow& window) {
+    // The check runs before the modal loop first shows the dialog.
+    ::ShowWindow(window.hwnd(), SW_SHOWNORMAL);
     saved = testing_support::SaveContactSheetPicture(window.hwnd(), L"info-de");
     ::PostMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   };
