@@ -12,6 +12,8 @@ std::wstring ContactSheetFolder() { return FolderFromEnvironment(L"VERBALYNX_SCR
 
 bool LoadShippedLanguagePack(const std::wstring& folder) {
   std::wstring text;
+  // A parse adds to what the pack holds, so texts loaded before would win.
+  GetLanguagePack().Clear();
   return ReadTextFile(ProgramFolder() + L"\\Locales\\" + folder + L"\\lang.json", text) &&
          GetLanguagePack().Parse(text);
 }

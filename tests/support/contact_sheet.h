@@ -11,8 +11,8 @@ namespace testing_support {
 // The folder the pictures go to; empty when none is named.
 std::wstring ContactSheetFolder();
 
-// Fills the program's language pack from "lang.json" of the named folder of
-// the shipped "Locales", as the program does at start.
+// Empties the program's language pack and fills it from "lang.json" of the
+// named folder of the shipped "Locales", as the program does at start.
 bool LoadShippedLanguagePack(const std::wstring& folder);
 
 // Writes the window as it shows on the screen to "<name>-<dpi>.png" in the
