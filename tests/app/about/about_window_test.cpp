@@ -233,6 +233,11 @@ TEST_F(AboutWindowTest, ContactSheetInGerman) {
   server_.Route("/version", Response::Text(200, "9.9.9"));
   Open();
   ASSERT_TRUE(WaitForLine(L"9.9.9")) << LineText();
+  // The credits come in from below; the wheel brings their first lines up.
+  const auto& credits = about_.credits();
+  for (int i = 0; i < 100 && credits.offset() > credits.lineHeight(); ++i) {
+    ::SendMessageW(about_.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  }
   EXPECT_TRUE(testing_support::SaveContactSheetPicture(about_.hwnd(), L"about-de"));
 }
 
