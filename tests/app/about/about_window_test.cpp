@@ -17,6 +17,7 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/contact_sheet.h"
 
 namespace {
 
@@ -223,6 +224,21 @@ TEST_F(AboutWindowTest, TheCreditsScrollAndFollowTheWheel) {
   ::SendMessageW(about_.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
   EXPECT_EQ(credits.offset(), start - credits.lineHeight());
   ASSERT_TRUE(WaitForLine(L"up to date"));
+}
+
+// A picture for the contact sheet, with the German pack's texts.
+TEST_F(AboutWindowTest, ContactSheetInGerman) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  server_.Route("/version", Response::Text(200, "9.9.9"));
+  Open();
+  ASSERT_TRUE(WaitForLine(L"9.9.9")) << LineText();
+  // The credits come in from below; the wheel brings their first lines up.
+  const auto& credits = about_.credits();
+  for (int i = 0; i < 100 && credits.offset() > credits.lineHeight(); ++i) {
+    ::SendMessageW(about_.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  }
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(about_.hwnd(), L"about-de"));
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include "app/windows/options/exception_editor.h"
 #include "app/windows/options/options_window.h"
 #include "foundation/image/image_file.h"
+#include "foundation/locale/language_pack.h"
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
 #include "tests/app/options/services_test_host.h"
+#include "tests/support/contact_sheet.h"
 #include "tests/support/message_pump.h"
 #include "ui/draw/dpi.h"
 
@@ -81,19 +83,26 @@ TEST(OptionsScreenshots, ServicesAppearanceExceptionsAndUpdates) {
   windows::OptionsWindow window(std::move(pages));
   ASSERT_TRUE(window.Show(host.app()));
   ::SetWindowPos(window.hwnd(), HWND_TOPMOST, 10, 10, 0, 0, SWP_NOSIZE);
-  for (const Shot& shot : shots) {
-    window.SelectPage(shot.index);
-    HWND page = window.pages()[shot.index].page->hwnd();
-    if (shot.index == 3) {
-      HWND list = ::GetDlgItem(page, IDC_SERVICES_LIST);
-      ListView_SetItemState(list, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-      ::SendMessageW(page, WM_DICTIONARY_IMPORT_STARTED, 0, 0);
+  // English first, then the shipped German pack, which the open window follows.
+  for (const std::wstring language : {L"", L"-de"}) {
+    if (!language.empty()) {
+      ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
     }
-    Settle();
-    EXPECT_TRUE(SaveWindowPicture(window.hwnd(),
-                                  folder + L"\\options-" + shot.name + L"-" + dpi + L".png"));
+    for (const Shot& shot : shots) {
+      window.SelectPage(shot.index);
+      HWND page = window.pages()[shot.index].page->hwnd();
+      if (shot.index == 3) {
+        HWND list = ::GetDlgItem(page, IDC_SERVICES_LIST);
+        ListView_SetItemState(list, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ::SendMessageW(page, WM_DICTIONARY_IMPORT_STARTED, 0, 0);
+      }
+      Settle();
+      EXPECT_TRUE(SaveWindowPicture(
+          window.hwnd(), folder + L"\\options-" + shot.name + language + L"-" + dpi + L".png"));
+    }
   }
   window.Close();
+  GetLanguagePack().Clear();
 
   windows::ExceptionWindow editor(ExceptionEntry{L"notepad.exe", L"Edit"});
   ASSERT_NE(editor.Create(nullptr), nullptr);

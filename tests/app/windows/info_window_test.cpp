@@ -12,6 +12,8 @@
 #include "foundation/window_messages.h"
 #include "platform/gui/window_util.h"
 #include "resources/resource.h"
+#include "tests/support/contact_sheet.h"
+#include "foundation/locale/language_pack.h"
 
 namespace {
 
@@ -166,6 +168,25 @@ TEST(InfoWindowTest, AWebAddressIsALinkThatOpensInTheBrowser) {
   EXPECT_EQ(info.DoModal(nullptr), windows::kInfoClosedWithOk);
   ASSERT_EQ(launcher.opened.size(), 1u);
   EXPECT_EQ(launcher.opened[0], kAddress);
+}
+
+// A picture for the contact sheet, with German text.
+TEST(InfoWindowTest, ContactSheetInGerman) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  CheckedInfoWindow info(L"Über das Wörterbuch",
+                         L"Englisch - Deutsch (XDXF)\r\nEinträge: 12345\r\n"
+                         L"Ein Wörterbuch für die Übersetzung einzelner Wörter.");
+  bool saved = false;
+  info.check = [&](CheckedInfoWindow& window) {
+    // The check runs before the modal loop first shows the dialog.
+    ::ShowWindow(window.hwnd(), SW_SHOWNORMAL);
+    saved = testing_support::SaveContactSheetPicture(window.hwnd(), L"info-de");
+    ::PostMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  info.DoModal(nullptr);
+  EXPECT_TRUE(saved);
+  GetLanguagePack().Clear();
 }
 
 }  // namespace

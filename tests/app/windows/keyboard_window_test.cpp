@@ -11,6 +11,8 @@
 #include "tests/app/windows/test_request_window.h"
 #include "ui/draw/dpi.h"
 #include "ui/theme/color_theme.h"
+#include "tests/support/contact_sheet.h"
+#include "foundation/locale/language_pack.h"
 
 namespace {
 
@@ -415,6 +417,16 @@ TEST_F(KeyboardWindowTest, AClickTypesIntoTheProgramInFront) {
   PumpKeysUntil([] { return true; });
   EXPECT_EQ(::GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
   ::DestroyWindow(edit);
+}
+
+// A picture for the contact sheet, with the German pack's caption.
+TEST_F(KeyboardWindowTest, ContactSheetInGerman) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  keyboard.Close();
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  ASSERT_TRUE(keyboard.Show(foreground));
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(keyboard.hwnd(), L"keyboard-de"));
+  GetLanguagePack().Clear();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "resources/resource.h"
 #include "ui/controls/languages_combo.h"
 #include "ui/controls/list_box.h"
+#include "tests/support/contact_sheet.h"
+#include "foundation/locale/language_pack.h"
 
 namespace {
 
@@ -133,6 +135,17 @@ TEST_F(LanguagesWindowTest, CancelKeepsTheChanges) {
   Press(IDCANCEL);
   EXPECT_FALSE(window_.IsWindow());
   EXPECT_EQ(Stored().size(), 3u);
+}
+
+// A picture for the contact sheet, with the German pack loaded.
+TEST_F(LanguagesWindowTest, ContactSheetInGerman) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  window_.Destroy();
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  ASSERT_NE(window_.Create(nullptr), nullptr);
+  ::ShowWindow(window_.hwnd(), SW_SHOWNOACTIVATE);
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(window_.hwnd(), L"languages-de"));
+  GetLanguagePack().Clear();
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/test_paths.h"
 #include "ui/draw/screen_capture.h"
+#include "tests/support/contact_sheet.h"
+#include "foundation/locale/language_pack.h"
 
 namespace {
 
@@ -400,6 +402,19 @@ TEST(ScreenCaptureMenuTest, LanguagesLeaveOutTheDisabledOnesAndFallBackToEnglish
   EXPECT_EQ(::GetMenuItemID(menu.languageMenu(), 0), 17u);
   GetOptions().disabled_languages.clear();
   windows::SetOcrLanguagesForTesting(nullptr);
+}
+
+// A picture of a selection with its bar for the contact sheet, with the
+// German pack's texts.
+TEST_F(ScreenCaptureWindowTest, ContactSheetInGerman) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  Open();
+  Drag(100, 100, 420, 260);
+  HWND bar = window_.bar().hwnd();
+  ASSERT_TRUE(::IsWindowVisible(bar));
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(bar, L"capture-bar-de"));
+  GetLanguagePack().Clear();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/draw/dpi.h"
 #include "ui/theme/color_theme.h"
 #include "ui/window/window_placement.h"
+#include "tests/support/contact_sheet.h"
 
 namespace {
 
@@ -273,6 +274,14 @@ TEST_F(WindowPopupIconsTest, PaintsTheBackAndFrameInThePopupColours) {
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
   }
+}
+
+// A picture of the unfolded bar for the contact sheet.
+TEST_F(WindowPopupIconsTest, ContactSheetUnfolded) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  ShowAt(POINT{400, 300});
+  Unfold();
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(bar.hwnd(), L"icon-bar"));
 }
 
 }  // namespace

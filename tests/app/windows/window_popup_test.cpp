@@ -23,6 +23,8 @@
 #include "ui/draw/dpi.h"
 #include "ui/theme/color_theme.h"
 #include "ui/window/window_placement.h"
+#include "tests/support/contact_sheet.h"
+#include "foundation/locale/language_pack.h"
 
 namespace {
 
@@ -591,6 +593,23 @@ TEST_F(WindowPopupTest, ALateReportAfterTheWindowWasClosedStopsTheTask) {
   ASSERT_EQ(Report(WM_TASK_POPUP_SINGLE, TASK_SHOW_WINDOW, &task), 0);
   popup.Close();
   EXPECT_EQ(Report(WM_TASK_POPUP_SINGLE, TASK_REQUEST, &task, &record), 1);
+}
+
+// Pictures for the contact sheet, with the German pack's texts: one service
+// and several, the services bar and icons showing.
+TEST_F(WindowPopupTest, ContactSheetInGerman) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  ::SetCursorPos(300, 250);
+  RunTask(windows::tasks::kPopupHotKey, {Record(1, L"house", L"Haus")});
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(popup.hwnd(), L"popup-de"));
+  popup.Close();
+  Activate({1, 2});
+  RunTask(windows::tasks::kPopupHotKey,
+          {Record(1, L"house", L"Haus"), Record(2, L"house", L"Gebäude")});
+  Hover();
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(popup.hwnd(), L"popup-services-de"));
+  GetLanguagePack().Clear();
 }
 
 }  // namespace

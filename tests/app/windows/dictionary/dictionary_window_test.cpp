@@ -25,6 +25,8 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/test_paths.h"
 #include "ui/draw/dpi.h"
+#include "tests/support/contact_sheet.h"
+#include "foundation/locale/language_pack.h"
 
 namespace {
 
@@ -700,6 +702,17 @@ TEST_F(DictionaryWindowTest, AReportForAClosedWindowStopsTheTask) {
   // The next look-up's show creates the window again, empty.
   Open();
   EXPECT_TRUE(window_.page().cards().empty());
+}
+
+// A picture for the contact sheet, with the German pack's texts.
+TEST_F(DictionaryWindowTest, ContactSheetInGerman) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  GetServicesFactory().SetActiveServices({10, 11}, kDictionaryServices);
+  Open();
+  LookUp(L"house");
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(window_.hwnd(), L"dictionary-de"));
+  GetLanguagePack().Clear();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "services/script/translation_record.h"
 #include "tests/app/windows/history/history_fixture.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/contact_sheet.h"
 
 namespace history_tests {
 namespace {
@@ -427,6 +428,18 @@ TEST_F(HistoryWindowTest, KeepsFilterSwitchAndPlacementAcrossOpenings) {
   ::SetWindowPos(hwnd(), nullptr, 0, 0, 50, 40, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
   ::GetWindowRect(hwnd(), &rect);
   EXPECT_GE(rect.right - rect.left, 350);
+}
+
+// A picture for the contact sheet, with the German pack's texts.
+TEST_F(HistoryWindowTest, ContactSheetInGerman) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  AddResult(L"house", 3, L"Haus");
+  AddResult(L"house", 7, L"Gebäude");
+  AddResult(L"The weather is fine today.", 3, L"Das Wetter ist heute schön.");
+  Open();
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(hwnd(), L"history-de"));
+  GetLanguagePack().Clear();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/locale/language_pack.h"
 #include "foundation/settings/options.h"
 #include "foundation/window_messages.h"
 #include "platform/gui/window_util.h"
@@ -7,6 +8,7 @@
 #include "tests/app/windows/main/main_window_fixture.h"
 #include "tests/support/message_pump.h"
 #include "ui/draw/dpi.h"
+#include "tests/support/contact_sheet.h"
 
 namespace main_window_tests {
 namespace {
@@ -170,6 +172,16 @@ TEST_F(MainWindowTest, DoubleClicksToggleTheStrips) {
             1);
   EXPECT_FALSE(options.show_middle_pane);
   EXPECT_EQ(window.inputSplitter().GetPosition(), position);
+}
+
+// A picture for the contact sheet, with the German pack's texts.
+TEST_F(MainWindowTest, ContactSheetInGerman) {
+  if (testing_support::ContactSheetFolder().empty()) GTEST_SKIP() << "no picture folder";
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  Open();
+  Type(L"The house is small.");
+  EXPECT_TRUE(testing_support::SaveContactSheetPicture(window.hwnd(), L"main-de"));
+  GetLanguagePack().Clear();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "foundation/locale/language_pack.h"
 #include "foundation/settings/options.h"
 #include "tests/app/windows/options_pages/general_pages_fixture.h"
+#include "tests/support/contact_sheet.h"
 #include "tests/support/message_pump.h"
 #include "ui/window/hot_key_window.h"
 
@@ -122,6 +123,8 @@ TEST_F(GeneralPagesContactSheet, EveryPageInEnglishAndWithLongTexts) {
   Shoot(L"");
   ASSERT_TRUE(GetLanguagePack().Parse(kLongTexts));
   Shoot(L"-long");
+  ASSERT_TRUE(testing_support::LoadShippedLanguagePack(L"German"));
+  Shoot(L"-de");
 }
 
 // The hot-key dialog pictured from a timer of its own loop, then cancelled.
