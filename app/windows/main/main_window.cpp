@@ -1,6 +1,7 @@
 #include "app/windows/main/main_window.h"
 
 #include "app/program_version.h"
+#include "app/windows/program_observers.h"
 #include "app/windows/service_bars.h"
 #include "app/windows/text_update_guard.h"
 #include "foundation/locale/language_pack.h"
@@ -142,13 +143,7 @@ bool MainWindow::OnInitDialog(HWND, LPARAM) {
   RestoreState();
   UpdateHistoryNavigationBar();
   OnLocaleChanged();
-  if (!observing_) {
-    GetServicesFactory().AddObserver(this);
-    GetHistory().AddObserver(this);
-    GetLanguagePack().AddObserver(this);
-    GetTextPlayer().AddObserver(this);
-    observing_ = true;
-  }
+  FollowProgramNotices(this, observing_, true);
   AddMessageFilter(this);
   return true;
 }
@@ -171,13 +166,7 @@ void MainWindow::OnDestroy() {
   if (fullScreen_.IsFullScreen()) fullScreen_.SetFullScreen(false);
   for (controls::RichEditCtrl* pane : {&input_, &output_, &back_}) pane->UnsubclassWindow();
   RemoveMessageFilter(this);
-  if (observing_) {
-    GetServicesFactory().RemoveObserver(this);
-    GetHistory().RemoveObserver(this);
-    GetLanguagePack().RemoveObserver(this);
-    GetTextPlayer().RemoveObserver(this);
-    observing_ = false;
-  }
+  FollowProgramNotices(this, observing_, false);
   skin::RemoveSkin(hwnd());
   Clear();
   toolTip_.DestroyOwnedWindow();

@@ -11,6 +11,7 @@
 #include "app/tasks/translation_tasks.h"
 #include "app/windows/popup/popup_colors.h"
 #include "app/windows/popup/popup_requests.h"
+#include "app/windows/program_observers.h"
 #include "app/windows/result_rendering.h"
 #include "app/windows/service_bars.h"
 #include "foundation/languages/language_table.h"
@@ -583,13 +584,7 @@ LRESULT WindowPopup::OnCreateMessage() {
 
   ApplyAppearance();
   OnLocaleChanged();
-  if (!observing_) {
-    GetServicesFactory().AddObserver(this);
-    GetHistory().AddObserver(this);
-    GetLanguagePack().AddObserver(this);
-    GetTextPlayer().AddObserver(this);
-    observing_ = true;
-  }
+  FollowProgramNotices(this, observing_, true);
   AddMessageFilter(this);
   return 0;
 }
@@ -602,13 +597,7 @@ void WindowPopup::OnDestroyMessage() {
       (front == hwnd() || (front && ::GetAncestor(front, GA_ROOTOWNER) == hwnd())))
     ::SetForegroundWindow(sourceWindow_);
   RemoveMessageFilter(this);
-  if (observing_) {
-    GetServicesFactory().RemoveObserver(this);
-    GetHistory().RemoveObserver(this);
-    GetLanguagePack().RemoveObserver(this);
-    GetTextPlayer().RemoveObserver(this);
-    observing_ = false;
-  }
+  FollowProgramNotices(this, observing_, false);
   if (HWND pane = pane_.hwnd()) {
     pane_.UnsubclassWindow();
     ::DestroyWindow(pane);
